@@ -1,4 +1,4 @@
-#include "Error_report.h"
+#include "widgets/Error_report.h"
 #include "Unit_Form_about_help_me.h"
 #include "Unit_quillot.h"
 

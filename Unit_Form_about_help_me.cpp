@@ -1,7 +1,7 @@
 #include "Unit_Form_about_help_me.h"
 
-#include "Error_report.h"
-#include "Form_style.h"
+#include "widgets/Error_report.h"
+#include "widgets/Form_style.h"
 
 #include <QApplication>
 #include <QLabel>

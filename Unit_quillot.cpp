@@ -1,13 +1,13 @@
 #include "Unit_quillot.h"
 
-#include "Directory_outline.h"
-#include "Error_report.h"
-#include "Form_style.h"
-#include "Found_list_model.h"
-#include "Modal_box.h"
+#include "widgets/Directory_outline.h"
+#include "widgets/Error_report.h"
+#include "widgets/Form_style.h"
+#include "widgets/Found_list_model.h"
+#include "widgets/Modal_box.h"
 #include "Unit_Form_about_help_me.h"
-#include "posix_file_system.h"
-#include "rename_run.h"
+#include "rename_core/posix_file_system.h"
+#include "rename_core/rename_run.h"
 
 #include <QApplication>
 #include <QCloseEvent>

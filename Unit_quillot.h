@@ -1,7 +1,7 @@
 #pragma once
 
-#include "file_system.h"
-#include "run_window.h"
+#include "rename_core/file_system.h"
+#include "rename_core/run_window.h"
 
 #include <QWidget>
 

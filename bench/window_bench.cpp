@@ -3,7 +3,7 @@
 // the run cost, one "name=value" a line.
 // Usage: quillot_window_bench FOLDER SEARCH REPLACEMENT
 #include "Unit_quillot.h"
-#include "posix_file_system.h"
+#include "rename_core/posix_file_system.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

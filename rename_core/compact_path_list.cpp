@@ -1,4 +1,4 @@
-#include "compact_path_list.h"
+#include "rename_core/compact_path_list.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "io_error.h"
+#include "rename_core/io_error.h"
 
 #include <array>
 #include <cerrno>

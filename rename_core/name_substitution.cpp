@@ -1,6 +1,6 @@
-#include "name_substitution.h"
+#include "rename_core/name_substitution.h"
 
-#include "io_error.h"
+#include "rename_core/io_error.h"
 
 #include <algorithm>
 #include <optional>

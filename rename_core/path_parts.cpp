@@ -1,4 +1,4 @@
-#include "path_parts.h"
+#include "rename_core/path_parts.h"
 
 namespace quillot {
 

@@ -1,6 +1,6 @@
-#include "posix_file_system.h"
+#include "rename_core/posix_file_system.h"
 
-#include "posix_rename.h"
+#include "rename_core/posix_rename.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "posix_rename.h"
+#include "rename_core/posix_rename.h"
 
-#include "io_error.h"
+#include "rename_core/io_error.h"
 
 #include <cerrno>
 #include <cstdio>

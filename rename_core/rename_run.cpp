@@ -1,8 +1,8 @@
-#include "rename_run.h"
+#include "rename_core/rename_run.h"
 
-#include "io_error.h"
-#include "name_substitution.h"
-#include "path_parts.h"
+#include "rename_core/io_error.h"
+#include "rename_core/name_substitution.h"
+#include "rename_core/path_parts.h"
 
 #include <cstdint>
 

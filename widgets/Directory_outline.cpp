@@ -1,6 +1,6 @@
-#include "Directory_outline.h"
+#include "widgets/Directory_outline.h"
 
-#include "Form_style.h"
+#include "widgets/Form_style.h"
 
 #include <QDir>
 #include <QFileSystemModel>

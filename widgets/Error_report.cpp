@@ -1,6 +1,6 @@
-#include "Error_report.h"
+#include "widgets/Error_report.h"
 
-#include "Modal_box.h"
+#include "widgets/Modal_box.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Form_style.h"
+#include "widgets/Form_style.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compact_path_list.h"
+#include "rename_core/compact_path_list.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "Modal_box.h"
+#include "widgets/Modal_box.h"
 
 #include <QApplication>
 #include <QPointer>

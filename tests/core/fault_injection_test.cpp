@@ -1,5 +1,5 @@
-#include "io_error.h"
-#include "rename_run.h"
+#include "rename_core/io_error.h"
+#include "rename_core/rename_run.h"
 #include "support/failing_file_system.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"

@@ -1,5 +1,5 @@
-#include "posix_file_system.h"
-#include "rename_run.h"
+#include "rename_core/posix_file_system.h"
+#include "rename_core/rename_run.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
 

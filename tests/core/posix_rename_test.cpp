@@ -1,5 +1,5 @@
-#include "io_error.h"
-#include "posix_rename.h"
+#include "rename_core/io_error.h"
+#include "rename_core/posix_rename.h"
 #include "support/temp_directory.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
-#include "io_error.h"
-#include "name_substitution.h"
+#include "rename_core/io_error.h"
+#include "rename_core/name_substitution.h"
 
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>

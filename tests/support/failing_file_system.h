@@ -1,7 +1,7 @@
 #pragma once
 
-#include "io_error.h"
-#include "posix_file_system.h"
+#include "rename_core/io_error.h"
+#include "rename_core/posix_file_system.h"
 
 namespace quillot::testing {
 

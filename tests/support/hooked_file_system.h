@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posix_file_system.h"
+#include "rename_core/posix_file_system.h"
 
 #include <functional>
 

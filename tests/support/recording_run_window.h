@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run_window.h"
+#include "rename_core/run_window.h"
 
 #include <functional>
 #include <string>

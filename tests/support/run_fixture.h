@@ -1,8 +1,8 @@
 #pragma once
 
-#include "io_error.h"
-#include "posix_file_system.h"
-#include "rename_run.h"
+#include "rename_core/io_error.h"
+#include "rename_core/posix_file_system.h"
+#include "rename_core/rename_run.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
 

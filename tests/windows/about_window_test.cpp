@@ -1,4 +1,4 @@
-#include "Form_style.h"
+#include "widgets/Form_style.h"
 #include "Unit_Form_about_help_me.h"
 #include "Unit_quillot.h"
 

@@ -1,5 +1,5 @@
-#include "Error_report.h"
-#include "modal_box.h"
+#include "widgets/Error_report.h"
+#include "windows/box_answerer.h"
 
 #include <QTest>
 

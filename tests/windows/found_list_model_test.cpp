@@ -1,4 +1,4 @@
-#include "Found_list_model.h"
+#include "widgets/Found_list_model.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "Directory_outline.h"
-#include "Error_report.h"
+#include "widgets/Directory_outline.h"
+#include "widgets/Error_report.h"
 #include "Unit_quillot.h"
 #include "support/failing_file_system.h"
 #include "support/hooked_file_system.h"
-#include "modal_box.h"
+#include "windows/box_answerer.h"
 #include "support/temp_directory.h"
 
 #include <QLabel>

@@ -1,0 +1,2 @@
+// Compiled with the engine's include path only: it must not find Qt.
+#include <QString>
