@@ -1,6 +1,6 @@
-#include "widgets/Error_report.h"
 #include "Unit_Form_about_help_me.h"
 #include "Unit_quillot.h"
+#include "widgets/Application_title.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,7 +25,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(Application_title(QString::fromLocal8Bit(argv[0])));
+    // The executable itself, not the name it was started by: through the
+    // "quillot" link the title stays the program's own.
+    QApplication::setApplicationName(Application_title(QCoreApplication::applicationFilePath()));
     QApplication::setWindowIcon(QIcon(":/pictures/quillot_icon.xpm"));
 
     TForm1 form1;

@@ -14,13 +14,13 @@ TForm_about_help_me::TForm_about_help_me(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle("What About File Quillot.");
-    setFont(Windows_font(11));
+    setFont(Ms_sans_serif_font(11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, button_face_colour);
     setPalette(palette);
     setFixedSize(550, 121);
 
-    const QFont text_font = Windows_font(13);
+    const QFont text_font = Ms_sans_serif_font(13);
     Label1 = Make_label(this, QString::fromUtf8("Quillot est un programme qui renomme les fichiers en groupe d'un répertoire."),
                         {16, 8, 500, 16}, text_font);
     Label2 = Make_label(this, QString::fromUtf8("Sur une idée de Talmio : remplacer dans un répertoire donné,"),
@@ -29,7 +29,7 @@ TForm_about_help_me::TForm_about_help_me(QWidget* parent)
         this, QString::fromUtf8("Les noms de fichier correspondant à une recherche par une autre chaine de caractère."),
         {16, 48, 510, 16}, text_font);
     Label11 = Make_label(this, QString::fromUtf8("Quillot, par son équipe : renommer en groupe, sans rien perdre."),
-                         {92, 96, 369, 13}, Windows_font(11));
+                         {92, 96, 369, 13}, Ms_sans_serif_font(11));
     Set_text_colour(Label11, navy_colour);
 
     Image1 = new QLabel(this);

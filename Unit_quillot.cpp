@@ -1,16 +1,19 @@
 #include "Unit_quillot.h"
 
+#include "Unit_Form_about_help_me.h"
+#include "rename_core/posix_file_system.h"
+#include "rename_core/rename_run.h"
 #include "widgets/Directory_outline.h"
 #include "widgets/Error_report.h"
 #include "widgets/Form_style.h"
 #include "widgets/Found_list_model.h"
 #include "widgets/Modal_box.h"
-#include "Unit_Form_about_help_me.h"
-#include "rename_core/posix_file_system.h"
-#include "rename_core/rename_run.h"
+#include "widgets/Text_bytes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -22,10 +25,12 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-std::string Bytes_of(const QLineEdit* edit)
-{
-    return edit->text().toStdString();
-}
+// While listing, events are dispatched at most this often: often enough that
+// nothing waits noticeably, rarely enough that a large folder lists at the
+// speed of the disk.
+constexpr qint64 listing_events_interval_ns = 1'000'000;
+// While renaming, the window repaints and answers the desktop this often.
+constexpr qint64 renaming_progress_interval_ns = 25'000'000;
 
 QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
 {
@@ -34,24 +39,58 @@ QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
     return edit;
 }
 
+bool Is_user_input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
-// While a run lasts, "Lancer" is disabled and the window shows it is busy;
-// on every way out, errors included, both come back, and so does the focus.
+// While a run or an undo lasts, "Lancer" and the undo are disabled, the
+// window shows it is busy and watches the keyboard for Escape; on every way
+// out, errors included, all comes back, and so does the focus.
 class TForm1::Run_guard {
 public:
     explicit Run_guard(TForm1& form) : form_(form), focus_(QApplication::focusWidget())
     {
-        form_.run_in_progress_ = true;
-        form_.closing_ = false;
+        form_.run_phase_ = Run_phase::listing;
+        form_.stop_requested_ = false;
+        form_.since_events_.start();
         form_.Button_run->setEnabled(false);
+        form_.Action_undo_run->setEnabled(false);
+        form_.found_list_->Set_failed_row(std::nullopt);
         form_.setCursor(Qt::BusyCursor);
+        qApp->installEventFilter(&form_);
     }
     ~Run_guard()
     {
-        form_.run_in_progress_ = false;
+        qApp->removeEventFilter(&form_);
+        form_.run_phase_ = Run_phase::idle;
+        form_.found_list_->Show_rows_done();
         form_.unsetCursor();
         form_.Button_run->setEnabled(true);
+        form_.Update_undo_action();
         if (focus_)
             focus_->setFocus();
     }
@@ -65,11 +104,11 @@ private:
 
 TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* parent)
     : QWidget(parent),
-      found_list_(new Found_list_model(this)),
+      found_list_(new Found_list_model(last_run_, this)),
       file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Posix_file_system>())
 {
     setWindowTitle(QString::fromUtf8("Renommer des fichiers dans un répertoire"));
-    setFont(Windows_font(11));
+    setFont(Ms_sans_serif_font(11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, button_face_colour);
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -79,6 +118,7 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
     resize(814, 418);
 
     Create_controls();
+    Create_undo_action();
     Connect_handlers();
     Set_tab_order();
     Edit_find_path->setFocus();
@@ -88,7 +128,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::Create_controls()
 {
-    const QFont caption_font = Windows_font(19);
+    const QFont caption_font = Ms_sans_serif_font(19);
     Label_file_search = Make_label(this, "Chercher:", {12, 52, 84, 24}, caption_font);
     Label_directory = Make_label(this, QString::fromUtf8("Répertoire:"), {12, 16, 93, 24}, caption_font);
     Label1 = Make_label(this, "Remplacer:", {12, 92, 97, 24}, caption_font);
@@ -100,7 +140,7 @@ void TForm1::Create_controls()
     SpeedButton2->setAutoRaise(true);
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
 
-    Label11 = Make_label(this, QString::fromUtf8("© Quillot"), {752, 404, 51, 13}, Windows_font(11));
+    Label11 = Make_label(this, QString::fromUtf8("© Quillot"), {752, 404, 51, 13}, Ms_sans_serif_font(11));
     Set_text_colour(Label11, navy_colour);
 
     Edit_file_search = Make_edit(this, {128, 56, 357, 21});
@@ -109,6 +149,7 @@ void TForm1::Create_controls()
     ListBox_file_found->setGeometry(16, 120, 469, 289);
     ListBox_file_found->setUniformItemSizes(true);
     ListBox_file_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox_file_found->setIconSize({12, 12});
     ListBox_file_found->setModel(found_list_);
 
     Edit_find_path = Make_edit(this, {128, 20, 357, 21});
@@ -122,6 +163,18 @@ void TForm1::Create_controls()
     Edit_file_replace = Make_edit(this, {128, 92, 357, 21});
 }
 
+void TForm1::Create_undo_action()
+{
+    Action_undo_run = new QAction(QString::fromUtf8("Annuler le renommage"), this);
+    Action_undo_run->setShortcut(QKeySequence::Undo);
+    // An edit field takes Ctrl+Z for itself first, to undo typing.
+    Action_undo_run->setShortcutContext(Qt::WindowShortcut);
+    Action_undo_run->setEnabled(false);
+    addAction(Action_undo_run);
+    ListBox_file_found->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ListBox_file_found->addAction(Action_undo_run);
+}
+
 void TForm1::Connect_handlers()
 {
     connect(DirectoryOutline1, &TDirectoryOutline::Change, this,
@@ -130,6 +183,8 @@ void TForm1::Connect_handlers()
             [this] { Report_errors([this] { Button_runClick(Button_run); }); });
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { Report_errors([this] { SpeedButton2Click(SpeedButton2); }); });
+    connect(Action_undo_run, &QAction::triggered, this,
+            [this] { Report_errors([this] { Action_undo_runTriggered(Action_undo_run); }); });
 }
 
 void TForm1::Set_tab_order()
@@ -141,6 +196,11 @@ void TForm1::Set_tab_order()
     setTabOrder(DirectoryOutline1, Button_run);
 }
 
+void TForm1::Update_undo_action()
+{
+    Action_undo_run->setEnabled(run_phase_ == Run_phase::idle && last_run_.Can_undo());
+}
+
 void TForm1::DirectoryOutline1Change(QObject*)
 {
     Edit_find_path->setText(DirectoryOutline1->Directory());
@@ -148,10 +208,10 @@ void TForm1::DirectoryOutline1Change(QObject*)
 
 void TForm1::Button_runClick(QObject*)
 {
-    if (run_in_progress_)
+    if (run_phase_ != Run_phase::idle)
         return;
     Run_guard guard(*this);
-    quillot::Run_rename(*this, *file_system_);
+    quillot::Run_rename(*this, *file_system_, last_run_);
 }
 
 void TForm1::SpeedButton2Click(QObject*)
@@ -160,26 +220,57 @@ void TForm1::SpeedButton2Click(QObject*)
         Form_about_help_me->exec();
 }
 
+void TForm1::Action_undo_runTriggered(QObject*)
+{
+    if (run_phase_ != Run_phase::idle || !last_run_.Can_undo())
+        return;
+    Run_guard guard(*this);
+    run_phase_ = Run_phase::renaming;
+    quillot::Undo_run(*this, *file_system_, last_run_);
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The run sees this at its next entry and ends before renaming anything.
-    closing_ = run_in_progress_;
+    // While files are being renamed, closing stops the run before the next
+    // file and the window stays, so that the count says where the folder
+    // stands; while listing, the run ends before any rename, and so does the
+    // program.
+    if (run_phase_ != Run_phase::idle)
+        stop_requested_ = true;
+    if (run_phase_ == Run_phase::renaming) {
+        event->ignore();
+        return;
+    }
     event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Installed on the application for as long as a run lasts. Escape asks
+    // the run to stop; while renaming, no input reaches any control, so
+    // nothing the run reads can change under it and no handler runs nested.
+    if (run_phase_ == Run_phase::idle || !Is_user_input(event->type()))
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        stop_requested_ = true;
+        return true;
+    }
+    return run_phase_ == Run_phase::renaming;
 }
 
 std::string TForm1::Directory_text()
 {
-    return Bytes_of(Edit_find_path);
+    return Bytes_of(Edit_find_path->text());
 }
 
 std::string TForm1::Search_text()
 {
-    return Bytes_of(Edit_file_search);
+    return Bytes_of(Edit_file_search->text());
 }
 
 std::string TForm1::Replacement_text()
 {
-    return Bytes_of(Edit_file_replace);
+    return Bytes_of(Edit_file_replace->text());
 }
 
 void TForm1::Found_clear()
@@ -192,30 +283,59 @@ void TForm1::Found_append(std::string_view path)
     found_list_->Append(path);
 }
 
+void TForm1::Found_listing_done()
+{
+    found_list_->Publish();
+}
+
 std::size_t TForm1::Found_count()
 {
-    // The run asks for the count once the listing is over: every row must show.
-    found_list_->Publish();
     return found_list_->Count();
 }
 
-std::string TForm1::Found_item(std::size_t index)
+std::string_view TForm1::Found_name(std::size_t index)
 {
-    return found_list_->Item(index);
+    return found_list_->Name(index);
+}
+
+void TForm1::Found_failed(std::size_t index)
+{
+    found_list_->Show_rows_done();
+    found_list_->Set_failed_row(index);
+    const QModelIndex row = found_list_->index(static_cast<int>(index));
+    ListBox_file_found->setCurrentIndex(row);
+    ListBox_file_found->scrollTo(row);
 }
 
 void TForm1::Process_pending_events()
 {
     found_list_->Publish_if_due();
+    if (since_events_.nsecsElapsed() < listing_events_interval_ns)
+        return;
+    since_events_.restart();
     QCoreApplication::processEvents();
 }
 
-bool TForm1::Closing()
+void TForm1::Renaming_progress(const quillot::Run_record& record)
 {
-    return closing_;
+    run_phase_ = Run_phase::renaming;
+    if (since_events_.nsecsElapsed() < renaming_progress_interval_ns)
+        return;
+    since_events_.restart();
+    found_list_->Show_rows_done();
+    if (record.rows_done < found_list_->Count())
+        ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(record.rows_done)));
+    QCoreApplication::processEvents();
+}
+
+bool TForm1::Stop_requested()
+{
+    return stop_requested_;
 }
 
 void TForm1::Show_message(std::string_view text, std::string_view caption)
 {
+    run_phase_ = Run_phase::idle;
+    found_list_->Show_rows_done();
     Show_modal_box(QMessageBox::NoIcon, caption, text);
 }

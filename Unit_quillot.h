@@ -1,13 +1,16 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/run_record.h"
 #include "rename_core/run_window.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
 
 class Found_list_model;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -36,36 +39,49 @@ public:
     QLineEdit* Edit_file_replace;
     QToolButton* SpeedButton2;
     QLabel* Label11;
+    // "Annuler le renommage": in the found list's context menu, and Ctrl+Z
+    // where the focus is not in an edit field.
+    QAction* Action_undo_run;
 
     void DirectoryOutline1Change(QObject* sender);
     void Button_runClick(QObject* sender);
     void SpeedButton2Click(QObject* sender);
+    void Action_undo_runTriggered(QObject* sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Run_guard;
+    enum class Run_phase { idle, listing, renaming };
 
     void Create_controls();
+    void Create_undo_action();
     void Connect_handlers();
     void Set_tab_order();
+    void Update_undo_action();
 
     std::string Directory_text() override;
     std::string Search_text() override;
     std::string Replacement_text() override;
     void Found_clear() override;
     void Found_append(std::string_view path) override;
+    void Found_listing_done() override;
     std::size_t Found_count() override;
-    std::string Found_item(std::size_t index) override;
+    std::string_view Found_name(std::size_t index) override;
+    void Found_failed(std::size_t index) override;
     void Process_pending_events() override;
-    bool Closing() override;
+    void Renaming_progress(const quillot::Run_record& record) override;
+    bool Stop_requested() override;
     void Show_message(std::string_view text, std::string_view caption) override;
 
+    quillot::Run_record last_run_;
     Found_list_model* found_list_;
     std::unique_ptr<quillot::File_system> file_system_;
-    bool run_in_progress_ = false;
-    bool closing_ = false;
+    Run_phase run_phase_ = Run_phase::idle;
+    bool stop_requested_ = false;
+    QElapsedTimer since_events_;
 };
 
 // The one main window, for the program's lifetime.

@@ -1,25 +1,29 @@
 // Runs the real main window in this process on a folder: fills the fields,
-// presses "Lancer", closes the count box as soon as it shows, and prints what
-// the run cost, one "name=value" a line.
-// Usage: quillot_window_bench FOLDER SEARCH REPLACEMENT
+// presses "Lancer", closes the count box as soon as it shows, then takes the
+// run back with the undo, and prints what each cost, one "name=value" a line.
+// Usage: quillot_window_bench [--rename-delay-us N] FOLDER SEARCH REPLACEMENT
+// With a delay, every rename first sleeps that long, as on slow storage.
 #include "Unit_quillot.h"
-#include "rename_core/posix_file_system.h"
+#include "support/box_answerer.h"
+#include "support/hooked_file_system.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -30,74 +34,55 @@ double Now_ms()
     return static_cast<double>(clock_since_start.nsecsElapsed()) / 1e6;
 }
 
-// What the file-system layer sees of the run: when the listing starts, the
-// longest wait between two entries (each wait holds one event-loop turn), and
-// when the first rename comes, which is where the listing pass has ended.
+// When the listing starts and when the first rename comes, which is where
+// the listing pass has ended.
 struct Run_times {
     double listing_start = -1;
-    double last_entry = -1;
-    double max_entry_gap = 0;
     double first_rename = -1;
 };
 
-class Timing_file_system : public quillot::Posix_file_system {
+std::unique_ptr<quillot::testing::Hooked_file_system> Timing_file_system(Run_times& times, int rename_delay_us)
+{
+    auto file_system = std::make_unique<quillot::testing::Hooked_file_system>();
+    file_system->on_entry = [&times](int entry) {
+        if (entry == 1)
+            times.listing_start = Now_ms();
+    };
+    file_system->before_rename = [&times, rename_delay_us](int, std::string_view, std::string_view) {
+        if (times.first_rename < 0)
+            times.first_rename = Now_ms();
+        if (rename_delay_us > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(rename_delay_us));
+    };
+    return file_system;
+}
+
+// The longest wait between two turns of the event loop, seen by a timer that
+// asks for one every millisecond, before and after a moment (the first rename).
+class Event_loop_gaps {
 public:
-    explicit Timing_file_system(Run_times& times) : times_(times) {}
-
-    std::unique_ptr<quillot::Directory_search> Start_search(const std::string& pattern) override
+    Event_loop_gaps()
     {
-        times_.listing_start = times_.last_entry = Now_ms();
-        auto search = Posix_file_system::Start_search(pattern);
-        return search ? std::make_unique<Timing_search>(std::move(search), times_) : nullptr;
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(1);
     }
-
-    void Rename(const std::string& old_path, const std::string& new_path) override
-    {
-        if (times_.first_rename < 0)
-            times_.first_rename = Now_ms();
-        Posix_file_system::Rename(old_path, new_path);
-    }
+    void Split_at(const double* moment) { moment_ = moment; }
+    double before = 0;
+    double after = 0;
 
 private:
-    class Timing_search : public quillot::Directory_search {
-    public:
-        Timing_search(std::unique_ptr<quillot::Directory_search> inner, Run_times& times)
-            : inner_(std::move(inner)), times_(times)
-        {
-        }
-        bool Next(quillot::Directory_entry& entry) override
-        {
-            const double now = Now_ms();
-            times_.max_entry_gap = std::max(times_.max_entry_gap, now - times_.last_entry);
-            times_.last_entry = now;
-            return inner_->Next(entry);
-        }
-
-    private:
-        std::unique_ptr<quillot::Directory_search> inner_;
-        Run_times& times_;
-    };
-
-    Run_times& times_;
-};
-
-// Closes every message box the moment it shows, noting when that was.
-class Box_closer : public QObject {
-public:
-    double shown_at = -1;
-    QString text;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void Tick()
     {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                shown_at = Now_ms();
-                text = box->text();
-                QTimer::singleShot(0, box, &QMessageBox::accept);
-            }
-        return false;
+        const double now = Now_ms();
+        if (last_ >= 0) {
+            double& longest = (*moment_ >= 0 && last_ >= *moment_) ? after : before;
+            longest = std::max(longest, now - last_);
+        }
+        last_ = now;
     }
+    QTimer timer_;
+    double last_ = -1;
+    const double* moment_ = nullptr;
 };
 
 class Paint_counter : public QObject {
@@ -132,8 +117,14 @@ double Time_ms(const std::function<void()>& action)
 
 int main(int argc, char* argv[])
 {
+    int rename_delay_us = 0;
+    if (argc == 6 && std::strcmp(argv[1], "--rename-delay-us") == 0) {
+        rename_delay_us = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 4) {
-        std::fputs("usage: quillot_window_bench FOLDER SEARCH REPLACEMENT\n", stderr);
+        std::fputs("usage: quillot_window_bench [--rename-delay-us N] FOLDER SEARCH REPLACEMENT\n", stderr);
         return 2;
     }
     if (!std::getenv("DISPLAY"))
@@ -142,7 +133,7 @@ int main(int argc, char* argv[])
     clock_since_start.start();
 
     Run_times times;
-    TForm1 form(std::make_unique<Timing_file_system>(times));
+    TForm1 form(Timing_file_system(times, rename_delay_us));
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
@@ -150,8 +141,6 @@ int main(int argc, char* argv[])
     form.Edit_file_search->setText(QString::fromLocal8Bit(argv[2]));
     form.Edit_file_replace->setText(QString::fromLocal8Bit(argv[3]));
 
-    Box_closer box_closer;
-    application.installEventFilter(&box_closer);
     Paint_counter paint_counter;
     form.ListBox_file_found->viewport()->installEventFilter(&paint_counter);
     double first_row = -1;
@@ -160,36 +149,53 @@ int main(int argc, char* argv[])
             first_row = Now_ms();
     });
 
-    const double pressed = Now_ms();
-    form.Button_run->click();
+    Event_loop_gaps gaps;
+    gaps.Split_at(&times.first_rename);
+    double pressed = 0;
+    double box_shown = 0;
+    QString count_message;
+    {
+        Box_answerer box;
+        pressed = Now_ms();
+        form.Button_run->click();
+        box_shown = pressed + box.shown_at_ms;
+        count_message = box.text;
+    }
     const Run_times run = times;
-    const double box_shown = box_closer.shown_at;
-    const QString count_message = box_closer.text;
+    const double max_gap_pass1 = gaps.before;
+    const double max_gap_pass2 = gaps.after;
     const int repaints = paint_counter.paints;
     const int rows = form.ListBox_file_found->model()->rowCount();
 
     const double scroll_ms = Time_ms([&] { form.ListBox_file_found->scrollToBottom(); });
     const double resize_ms = Time_ms([&] { form.resize(form.width() + 100, form.height() + 100); });
-    // A second press starts a run that first clears the list.
-    const double second_pressed = Now_ms();
-    form.Button_run->click();
-    const double clear_ms = times.listing_start - second_pressed;
 
-    if (run.first_rename < 0 || box_shown < 0) {
+    double undo_s = -1;
+    QString undo_message;
+    {
+        Box_answerer box;
+        form.Action_undo_run->trigger();
+        undo_s = box.shown ? box.shown_at_ms / 1e3 : -1;
+        undo_message = box.text;
+    }
+
+    if (run.first_rename < 0 || box_shown < pressed) {
         std::fputs("the run renamed nothing or showed no count\n", stderr);
         return 1;
     }
     std::printf("count_message=%s\n", count_message.toUtf8().constData());
+    std::printf("undo_message=%s\n", undo_message.toUtf8().constData());
     std::printf("rows=%d\n", rows);
     std::printf("listing_s=%.6f\n", (run.first_rename - run.listing_start) / 1e3);
     std::printf("renaming_s=%.6f\n", (box_shown - run.first_rename) / 1e3);
     std::printf("total_s=%.6f\n", (box_shown - pressed) / 1e3);
+    std::printf("undo_s=%.6f\n", undo_s);
     std::printf("first_row_ms=%.3f\n", first_row - pressed);
-    std::printf("max_event_gap_ms=%.3f\n", run.max_entry_gap);
+    std::printf("max_gap_pass1_ms=%.3f\n", max_gap_pass1);
+    std::printf("max_gap_pass2_ms=%.3f\n", max_gap_pass2);
     std::printf("list_repaints=%d\n", repaints);
     std::printf("peak_rss_mb=%.1f\n", Peak_rss_mb());
     std::printf("scroll_to_end_ms=%.3f\n", scroll_ms);
     std::printf("resize_ms=%.3f\n", resize_ms);
-    std::printf("clear_ms=%.3f\n", clear_ms);
     return 0;
 }

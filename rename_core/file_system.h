@@ -1,22 +1,42 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace quillot {
 
+// What tells one folder from another on the machine, whatever its path.
+struct Folder_identity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const Folder_identity&, const Folder_identity&) = default;
+};
+
 struct Directory_entry {
     std::string_view name;  // valid until the next call to Next
     bool is_directory = false;
 };
 
-// One open directory listing; destroying it closes the listing.
-class Directory_search {
+// One folder, open from the start of a run's listing to the end of its
+// renaming: every rename lands in the folder that was read, whatever happens
+// meanwhile to its path or to the process's current directory. Destroying it
+// closes the folder.
+class Open_folder {
 public:
-    virtual ~Directory_search() = default;
-    // False at the end of the listing and on any error.
+    virtual ~Open_folder() = default;
+
+    // The folder's entries, one per call; false at the end and on any error.
     virtual bool Next(Directory_entry& entry) = 0;
+
+    // Renames one of the folder's files inside it. Never replaces an existing
+    // file; raises Io_error on failure.
+    virtual void Rename(std::string_view old_name, std::string_view new_name) = 0;
+
+    virtual Folder_identity Identity() const = 0;
+    // Where the folder is now, as a full path, so that it can be opened again.
+    virtual std::string Full_path() const = 0;
 };
 
 // The file operations the rename run is written against.
@@ -24,11 +44,10 @@ class File_system {
 public:
     virtual ~File_system() = default;
 
-    // Null when the listing cannot start (no such directory, no right to read it).
-    virtual std::unique_ptr<Directory_search> Start_search(const std::string& pattern) = 0;
-
-    // Never replaces an existing file; raises Io_error on failure.
-    virtual void Rename(const std::string& old_path, const std::string& new_path) = 0;
+    // folder_path ends in "/", so that it can only name a folder and an empty
+    // directory text names the root. Null when the folder cannot be opened
+    // (no such folder, no right to read it).
+    virtual std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) = 0;
 };
 
 }  // namespace quillot

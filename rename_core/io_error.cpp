@@ -1,27 +1,14 @@
 #include "rename_core/io_error.h"
 
-#include <array>
 #include <cerrno>
-#include <string_view>
-#include <utility>
 
 namespace quillot {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 7> messages_of_their_own{{
-    {2, "Fichier introuvable"},
-    {3, "Nom de fichier incorrect"},
-    {4, "Trop de fichiers ouverts"},
-    {5, "Accès au fichier refusé"},
-    {100, "Lecture au-delà de la fin de fichier"},
-    {101, "Disque plein"},
-    {106, "Saisie numérique incorrecte"},
-}};
-
 const std::string_view* Message_of_its_own(int code)
 {
-    for (const auto& [known_code, message] : messages_of_their_own)
+    for (const auto& [known_code, message] : io_messages_of_their_own)
         if (known_code == code)
             return &message;
     return nullptr;
@@ -41,26 +28,31 @@ std::string Io_error_message(int code)
 int Io_code_from_errno(int errno_value)
 {
     switch (errno_value) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
+    case ENOENT: return io_code::file_not_found;
+    case ENOTDIR: return io_code::invalid_file_name;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return io_code::too_many_open_files;
     case EACCES:
     case EPERM:
-    case EROFS: return 5;
+    case EROFS: return io_code::access_denied;
     case EEXIST:
-    case ENOTEMPTY: return 183;
-    case ENAMETOOLONG: return 206;
-    case ENOSPC: return 112;
-    case EBUSY: return 32;
-    case EXDEV: return 17;
-    case EINVAL: return 87;
+    case ENOTEMPTY: return io_code::already_exists;
+    case ENAMETOOLONG: return io_code::name_too_long;
+    case ENOSPC: return io_code::disk_full_system;
+    case EBUSY: return io_code::sharing_violation;
+    case EXDEV: return io_code::not_same_device;
+    case EINVAL: return io_code::invalid_parameter;
     default:
         // EIO is 5 and EINTR is 4: carried as they are, they would borrow the
         // message of another cause ("Accès au fichier refusé", "Trop de
         // fichiers ouverts"), so such numbers count as a device I/O failure.
         return Message_of_its_own(errno_value) ? io_code::device_failure : errno_value;
     }
+}
+
+void Raise_io_error(int errno_value)
+{
+    throw Io_error(Io_code_from_errno(errno_value));
 }
 
 }  // namespace quillot

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace quillot {
 
@@ -18,18 +21,42 @@ private:
     int code_;
 };
 
-// Codes of the I/O error table that the run raises itself.
+// The codes of the I/O error table, as the system that the table comes from
+// numbers them.
 namespace io_code {
 inline constexpr int file_not_found = 2;
 inline constexpr int invalid_file_name = 3;
+inline constexpr int too_many_open_files = 4;
+inline constexpr int access_denied = 5;
+inline constexpr int not_same_device = 17;
+inline constexpr int sharing_violation = 32;
+inline constexpr int invalid_parameter = 87;
+inline constexpr int read_past_end = 100;
+inline constexpr int disk_full = 101;
+inline constexpr int invalid_numeric_input = 106;
+inline constexpr int disk_full_system = 112;
 inline constexpr int already_exists = 183;
 inline constexpr int name_too_long = 206;
 inline constexpr int device_failure = 1117;
 }  // namespace io_code
 
+// The codes whose message is not "Erreur E/S " followed by the code.
+inline constexpr std::array<std::pair<int, std::string_view>, 7> io_messages_of_their_own{{
+    {io_code::file_not_found, "Fichier introuvable"},
+    {io_code::invalid_file_name, "Nom de fichier incorrect"},
+    {io_code::too_many_open_files, "Trop de fichiers ouverts"},
+    {io_code::access_denied, "Accès au fichier refusé"},
+    {io_code::read_past_end, "Lecture au-delà de la fin de fichier"},
+    {io_code::disk_full, "Disque plein"},
+    {io_code::invalid_numeric_input, "Saisie numérique incorrecte"},
+}};
+
 std::string Io_error_message(int code);
 
 // Maps a POSIX errno value to the code the error table speaks of.
 int Io_code_from_errno(int errno_value);
+
+// Raises the Io_error that a failed system call's errno value maps to.
+[[noreturn]] void Raise_io_error(int errno_value);
 
 }  // namespace quillot

@@ -12,8 +12,6 @@ struct Path_style {
     char separator;                     // the one put between directory and name
 };
 
-// Windows: "c:\photos\a.jpg" splits at "\" and at the drive's ":".
-inline constexpr Path_style windows_path_style{"\\:", '\\'};
 // POSIX: ":" is an ordinary file-name character; only "/" splits.
 inline constexpr Path_style posix_path_style{"/", '/'};
 

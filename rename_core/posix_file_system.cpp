@@ -2,20 +2,22 @@
 
 #include "rename_core/posix_rename.h"
 
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillot {
 
 namespace {
 
-class Posix_directory_search : public Directory_search {
+class Posix_open_folder : public Open_folder {
 public:
-    explicit Posix_directory_search(DIR* directory) : directory_(directory) {}
-    ~Posix_directory_search() override { closedir(directory_); }
-    Posix_directory_search(const Posix_directory_search&) = delete;
-    Posix_directory_search& operator=(const Posix_directory_search&) = delete;
+    explicit Posix_open_folder(DIR* directory) : directory_(directory) {}
+    ~Posix_open_folder() override { closedir(directory_); }
+    Posix_open_folder(const Posix_open_folder&) = delete;
+    Posix_open_folder& operator=(const Posix_open_folder&) = delete;
 
     bool Next(Directory_entry& entry) override
     {
@@ -25,6 +27,30 @@ public:
         entry.name = record->d_name;
         entry.is_directory = Is_directory(*record);
         return true;
+    }
+
+    void Rename(std::string_view old_name, std::string_view new_name) override
+    {
+        Rename_in_folder(dirfd(directory_), old_name, new_name);
+    }
+
+    Folder_identity Identity() const override
+    {
+        struct stat status;
+        if (fstat(dirfd(directory_), &status) != 0)
+            return {};
+        return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    }
+
+    std::string Full_path() const override
+    {
+        // The kernel knows where the open folder is now, even after a move.
+        const std::string link = "/proc/self/fd/" + std::to_string(dirfd(directory_));
+        char path[PATH_MAX];
+        const ssize_t length = readlink(link.c_str(), path, sizeof path);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
+            return {};
+        return std::string(path, static_cast<std::size_t>(length));
     }
 
 private:
@@ -45,17 +71,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Directory_search> Posix_file_system::Start_search(const std::string& pattern)
+std::unique_ptr<Open_folder> Posix_file_system::Open_folder_at(const std::string& folder_path)
 {
-    DIR* directory = opendir(pattern.c_str());
+    DIR* directory = opendir(folder_path.c_str());
     if (!directory)
         return nullptr;
-    return std::make_unique<Posix_directory_search>(directory);
-}
-
-void Posix_file_system::Rename(const std::string& old_path, const std::string& new_path)
-{
-    Rename_without_replacing(old_path.c_str(), new_path.c_str());
+    return std::make_unique<Posix_open_folder>(directory);
 }
 
 }  // namespace quillot

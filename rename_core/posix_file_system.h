@@ -4,12 +4,11 @@
 
 namespace quillot {
 
-// The file-system layer over POSIX calls: readdir for the listing, a rename
-// that never replaces an existing file.
+// The file-system layer over POSIX calls: readdir for the listing, renames
+// relative to the open folder that never replace an existing file.
 class Posix_file_system : public File_system {
 public:
-    std::unique_ptr<Directory_search> Start_search(const std::string& pattern) override;
-    void Rename(const std::string& old_path, const std::string& new_path) override;
+    std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override;
 };
 
 }  // namespace quillot

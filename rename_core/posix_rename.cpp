@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,15 +13,58 @@ namespace quillot {
 
 namespace {
 
-int System_rename_noreplace(const char* old_path, const char* new_path)
+File_status Status_of(const struct stat& status)
 {
-    return renameat2(AT_FDCWD, old_path, AT_FDCWD, new_path, RENAME_NOREPLACE);
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_size)};
 }
 
-int System_lstat_exists(const char* path)
+int System_rename_noreplace(int folder, const char* old_name, const char* new_name)
 {
-    struct stat status;
-    return lstat(path, &status);
+    return renameat2(folder, old_name, folder, new_name, RENAME_NOREPLACE);
+}
+
+int System_link(int folder, const char* old_name, const char* new_name)
+{
+    return linkat(folder, old_name, folder, new_name, 0);
+}
+
+int System_unlink(int folder, const char* name)
+{
+    return unlinkat(folder, name, 0);
+}
+
+int System_create_exclusive(int folder, const char* name)
+{
+    return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+int System_descriptor_status(int descriptor, File_status& status)
+{
+    struct stat result;
+    if (fstat(descriptor, &result) != 0)
+        return -1;
+    status = Status_of(result);
+    return 0;
+}
+
+int System_status(int folder, const char* name, File_status& status)
+{
+    struct stat result;
+    if (fstatat(folder, name, &result, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    status = Status_of(result);
+    return 0;
+}
+
+int System_rename(int folder, const char* old_name, const char* new_name)
+{
+    return renameat(folder, old_name, folder, new_name);
+}
+
+bool Is_same_file(const File_status& one, const File_status& other)
+{
+    return one.device == other.device && one.inode == other.inode;
 }
 
 // The file system does not know the flag or the call.
@@ -35,54 +79,140 @@ bool Is_refused_link(int error)
     return error == EPERM || Is_refused_operation(error);
 }
 
-[[noreturn]] void Raise_io_error(int error)
-{
-    throw Io_error(Io_code_from_errno(error));
-}
+class Rename_steps {
+public:
+    Rename_steps(int folder, const Rename_system_calls& calls) : folder_(folder), calls_(calls) {}
 
-void Rename_by_link(const char* old_path, const char* new_path, const Rename_system_calls& calls)
-{
-    if (calls.unlink(old_path) == 0)
-        return;
-    const int error = errno;
-    // Both names now exist; take the new one back so that the file keeps only its old name.
-    calls.unlink(new_path);
-    Raise_io_error(error);
-}
+    // 0 once old_name is new_name, else the errno value of the step that
+    // failed, the file keeping its old name.
+    int Rename_without_replacing(const char* old_name, const char* new_name) const
+    {
+        if (calls_.rename_noreplace(folder_, old_name, new_name) == 0)
+            return 0;
+        if (!Is_refused_operation(errno))
+            return errno;
+        if (calls_.link(folder_, old_name, new_name) == 0)
+            return Remove_old_name(old_name, new_name);
+        if (!Is_refused_link(errno))
+            return errno;
+        return Rename_over_reservation(old_name, new_name);
+    }
 
-// Only where neither the flag nor hard links are supported. Another process
-// could still create new_path between the check and the rename, and that file
-// would be replaced; no other call on such a file system closes that window.
-void Rename_after_check(const char* old_path, const char* new_path, const Rename_system_calls& calls)
-{
-    if (calls.lstat_exists(new_path) == 0)
-        Raise_io_error(EEXIST);
-    if (errno != ENOENT)
-        Raise_io_error(errno);
-    if (calls.rename(old_path, new_path) != 0)
-        Raise_io_error(errno);
-}
+    // Where the file system folds case, the new name can be the file itself.
+    bool Names_same_file(const char* old_name, const char* new_name) const
+    {
+        File_status old_status;
+        File_status new_status;
+        return calls_.status(folder_, old_name, old_status) == 0 && calls_.status(folder_, new_name, new_status) == 0 &&
+               Is_same_file(old_status, new_status);
+    }
+
+    // Two renames that each replace nothing: to a name of our own, then to
+    // the new name; should the second fail, the file gets its name back.
+    int Rename_through_temporary_name(const char* old_name, const char* new_name) const
+    {
+        std::string temporary;
+        int error = EEXIST;
+        for (int attempt = 0; error == EEXIST && attempt < max_temporary_attempts; ++attempt) {
+            temporary = ".quillot-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+            error = Rename_without_replacing(old_name, temporary.c_str());
+        }
+        if (error != 0)
+            return error;
+        error = Rename_without_replacing(temporary.c_str(), new_name);
+        if (error != 0)
+            Rename_without_replacing(temporary.c_str(), old_name);
+        return error;
+    }
+
+private:
+    static constexpr int max_temporary_attempts = 100;
+
+    int Remove_old_name(const char* old_name, const char* new_name) const
+    {
+        if (calls_.unlink(folder_, old_name) == 0)
+            return 0;
+        const int error = errno;
+        // Both names now exist; take the new one back so that the file keeps only its old name.
+        calls_.unlink(folder_, new_name);
+        return error;
+    }
+
+    // Where neither the flag nor hard links exist: the new name is first
+    // created, empty and exclusively, so that no other program can take it,
+    // then the file is renamed over that reservation. A name the file system
+    // refuses fails at the reservation, before the file is touched.
+    int Rename_over_reservation(const char* old_name, const char* new_name) const
+    {
+        File_status source;
+        if (calls_.status(folder_, old_name, source) != 0)
+            return errno;
+        File_status reservation;
+        if (const int error = Reserve(new_name, reservation); error != 0)
+            return error;
+        // The one window left on such a file system: another program that
+        // removes our reservation and creates a file of its own under that
+        // name between this check and the rename below sees that file
+        // replaced. No call such a file system offers closes it.
+        if (!Is_our_reservation(new_name, reservation))
+            return EEXIST;
+        if (calls_.rename(folder_, old_name, new_name) == 0)
+            return 0;
+        const int error = errno;
+        if (Is_our_reservation(new_name, reservation))
+            calls_.unlink(folder_, new_name);
+        return error;
+    }
+
+    int Reserve(const char* name, File_status& reservation) const
+    {
+        const int descriptor = calls_.create_exclusive(folder_, name);
+        if (descriptor < 0)
+            return errno;
+        if (calls_.descriptor_status(descriptor, reservation) == 0) {
+            calls_.close(descriptor);
+            return 0;
+        }
+        const int error = errno;
+        calls_.close(descriptor);
+        // Without its identity the name could not be told from another
+        // program's file later on; it is ours now, so it goes.
+        calls_.unlink(folder_, name);
+        return error;
+    }
+
+    bool Is_our_reservation(const char* name, const File_status& reservation) const
+    {
+        File_status now;
+        return calls_.status(folder_, name, now) == 0 && Is_same_file(now, reservation) && now.size == 0;
+    }
+
+    int folder_;
+    const Rename_system_calls& calls_;
+};
 
 }  // namespace
 
 const Rename_system_calls& Real_rename_system_calls()
 {
-    static const Rename_system_calls calls{System_rename_noreplace, ::link, ::unlink, System_lstat_exists,
-                                           ::rename};
+    static const Rename_system_calls calls{System_rename_noreplace, System_link,   System_unlink,
+                                           System_create_exclusive, System_descriptor_status,
+                                           System_status,           System_rename, ::close};
     return calls;
 }
 
-void Rename_without_replacing(const char* old_path, const char* new_path, const Rename_system_calls& calls)
+void Rename_in_folder(int folder, std::string_view old_name, std::string_view new_name,
+                      const Rename_system_calls& calls)
 {
-    if (calls.rename_noreplace(old_path, new_path) == 0)
-        return;
-    if (!Is_refused_operation(errno))
-        Raise_io_error(errno);
-    if (calls.link(old_path, new_path) == 0)
-        return Rename_by_link(old_path, new_path, calls);
-    if (!Is_refused_link(errno))
-        Raise_io_error(errno);
-    Rename_after_check(old_path, new_path, calls);
+    // The system calls want names that end in a NUL byte.
+    const std::string old_text(old_name);
+    const std::string new_text(new_name);
+    const Rename_steps steps(folder, calls);
+    int error = steps.Rename_without_replacing(old_text.c_str(), new_text.c_str());
+    if (error == EEXIST && steps.Names_same_file(old_text.c_str(), new_text.c_str()))
+        error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
+    if (error != 0)
+        Raise_io_error(error);
 }
 
 }  // namespace quillot

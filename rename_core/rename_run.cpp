@@ -5,6 +5,8 @@
 #include "rename_core/path_parts.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace quillot {
 
@@ -25,60 +27,136 @@ bool Is_acceptable_new_name(std::string_view name)
            name.find('\0') == std::string_view::npos;
 }
 
-// Returns false when the window was closed while the list was being made.
-bool Collect_matching_files(Run_window& window, File_system& file_system)
+// The new name of a listed file, or nothing when its name does not hold the
+// search text (it was edited while the list was being made) and the file is
+// left alone.
+std::optional<std::string> New_name_of(std::string_view name, const Run_record& record)
 {
-    window.Found_clear();
-    // Read once, so that every listed path names the folder that was actually
-    // read, even when the field is edited while the list is being made.
-    const std::string directory = window.Directory_text();
-    const std::unique_ptr<Directory_search> search = file_system.Start_search(directory + style.separator);
-    if (!search)
-        return true;
+    if (!Contains(name, record.search))
+        return std::nullopt;
+    return Replace_in_name(name, record.search, record.replacement);
+}
 
+// Returns false when the user asked to stop while the list was being made.
+bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::string& directory)
+{
     Directory_entry entry;
-    while (search->Next(entry)) {
+    while (folder.Next(entry)) {
         window.Process_pending_events();
-        if (window.Closing())
+        if (window.Stop_requested())
             return false;
         if (Is_dot_entry(entry.name) || entry.is_directory)
             continue;
+        // Read anew for every entry: an edit made while the list is being
+        // made applies to the entries examined after it.
         if (Contains(entry.name, window.Search_text()))
             window.Found_append(Join_path(directory, entry.name, style));
     }
     return true;
 }
 
-std::int32_t Rename_found_files(Run_window& window, File_system& file_system)
+// Renames the file of row index, if its name holds the search text; true
+// when the run counts it.
+bool Rename_row(Run_window& window, Open_folder& folder, Run_record& record, std::size_t index)
 {
-    const std::string search = window.Search_text();
-    const std::string replacement = window.Replacement_text();
-    std::int32_t count = 0;
-    const std::size_t item_count = window.Found_count();
-    for (std::size_t index = 0; index < item_count; ++index) {
-        const std::string path = window.Found_item(index);
-        const std::string_view name = Name_part(path, style);
-        // Only the name is renamed, so a match in the folder part alone does not count.
-        if (!Contains(name, search))
-            continue;
-        ++count;
-        const std::string new_name = Replace_in_name(name, search, replacement);
-        if (!Is_acceptable_new_name(new_name))
+    const std::string_view name = window.Found_name(index);
+    const std::optional<std::string> new_name = New_name_of(name, record);
+    if (!new_name)
+        return false;
+    try {
+        if (!Is_acceptable_new_name(*new_name))
             throw Io_error(io_code::invalid_file_name);
-        if (new_name != name)
-            file_system.Rename(path, Join_path(Directory_part(path, style), new_name, style));
+        if (*new_name != name) {
+            folder.Rename(name, *new_name);
+            ++record.renamed_files;
+        }
+    } catch (const Io_error&) {
+        window.Found_failed(index);
+        throw;
     }
+    return true;
+}
+
+std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_record& record)
+{
+    std::int32_t count = 0;
+    const std::size_t row_count = window.Found_count();
+    for (std::size_t index = 0; index < row_count; ++index) {
+        window.Renaming_progress(record);
+        if (window.Stop_requested())
+            break;
+        if (Rename_row(window, folder, record, index))
+            ++count;
+        record.rows_done = index + 1;
+    }
+    window.Renaming_progress(record);
     return count;
+}
+
+void Show_count(Run_window& window, std::string_view text, std::size_t count)
+{
+    window.Show_message(std::string(text) + std::to_string(count), count_message_caption);
 }
 
 }  // namespace
 
-void Run_rename(Run_window& window, File_system& file_system)
+void Run_rename(Run_window& window, File_system& file_system, Run_record& record)
 {
-    if (!Collect_matching_files(window, file_system))
+    record = Run_record{};
+    window.Found_clear();
+    // Read once, so that every listed path names the folder that was actually
+    // read, even when the field is edited while the list is being made.
+    const std::string directory = window.Directory_text();
+    const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(directory + style.separator);
+    const bool listed = !folder || Collect_matching_files(window, *folder, directory);
+    window.Found_listing_done();
+    if (!listed)
         return;
-    const std::int32_t count = Rename_found_files(window, file_system);
-    window.Show_message(std::string(count_message_text) + std::to_string(count), count_message_caption);
+    std::int32_t count = 0;
+    if (folder) {
+        record.folder_path = folder->Full_path() + style.separator;
+        record.folder = folder->Identity();
+        record.search = window.Search_text();
+        record.replacement = window.Replacement_text();
+        count = Rename_found_files(window, *folder, record);
+    }
+    Show_count(window, count_message_text, static_cast<std::size_t>(count));
+}
+
+Folder_changed_error::Folder_changed_error()
+    : std::runtime_error("Le répertoire renommé n'est plus à sa place : rien n'a été remis à son ancien nom")
+{
+}
+
+void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
+{
+    // Opened anew by its full path, and only if it is still the same folder:
+    // holding it open between runs would keep its disk from being unmounted.
+    const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(record.folder_path);
+    if (!folder || folder->Identity() != record.folder)
+        throw Folder_changed_error();
+    std::size_t count = 0;
+    while (record.rows_done > 0) {
+        window.Renaming_progress(record);
+        if (window.Stop_requested())
+            break;
+        const std::size_t index = record.rows_done - 1;
+        const std::string_view name = window.Found_name(index);
+        const std::optional<std::string> new_name = New_name_of(name, record);
+        if (new_name && *new_name != name) {
+            try {
+                folder->Rename(*new_name, name);
+            } catch (const Io_error&) {
+                window.Found_failed(index);
+                throw;
+            }
+            --record.renamed_files;
+            ++count;
+        }
+        record.rows_done = index;
+    }
+    window.Renaming_progress(record);
+    Show_count(window, undo_message_text, count);
 }
 
 }  // namespace quillot

@@ -1,17 +1,38 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/run_record.h"
 #include "rename_core/run_window.h"
+
+#include <stdexcept>
+#include <string_view>
 
 namespace quillot {
 
 inline constexpr std::string_view count_message_text = "Number of file rename : ";
+inline constexpr std::string_view undo_message_text = "Nombre de fichiers remis à leur ancien nom : ";
 inline constexpr std::string_view count_message_caption = "Quillot";
 
 // Lists the files of the window's directory whose names contain the search
 // text, then renames each, replacing the first occurrence of the search text
 // in its name, and shows the count. A failed rename ends the run at once with
-// the Io_error; files renamed before it stay renamed.
-void Run_rename(Run_window& window, File_system& file_system);
+// the Io_error; files renamed before it stay renamed. A stop asked while
+// listing ends the run before any rename, with no count; while renaming, it
+// ends the run before the next file and the count says how many were renamed.
+// The record is started afresh and follows the run file by file.
+void Run_rename(Run_window& window, File_system& file_system, Run_record& record);
+
+// The folder of the recorded run is no longer where it was, or another
+// folder stands at its path: undo touches nothing.
+class Folder_changed_error : public std::runtime_error {
+public:
+    Folder_changed_error();
+};
+
+// Renames back, last first, the files the recorded run renamed, in the same
+// folder, never replacing a file, and shows how many. A failure stops the
+// undo at that file with the Io_error; the record then still holds that file
+// and those before it, so a later undo resumes there.
+void Undo_run(Run_window& window, File_system& file_system, Run_record& record);
 
 }  // namespace quillot

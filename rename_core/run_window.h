@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_core/run_record.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -7,7 +9,7 @@
 namespace quillot {
 
 // What the rename run needs of the main window, and nothing more. Texts are
-// bytes: a path read from the list must be the exact bytes appended.
+// bytes: a name read from the list must be the exact bytes appended.
 class Run_window {
 public:
     virtual ~Run_window() = default;
@@ -18,14 +20,23 @@ public:
 
     virtual void Found_clear() = 0;
     virtual void Found_append(std::string_view path) = 0;
+    // The listing is over: every appended row must show now.
+    virtual void Found_listing_done() = 0;
     virtual std::size_t Found_count() = 0;
-    virtual std::string Found_item(std::size_t index) = 0;
+    // The name part of row index, a view valid until the list changes.
+    virtual std::string_view Found_name(std::size_t index) = 0;
+    // The rename of row index failed: the window points the user at it.
+    virtual void Found_failed(std::size_t index) = 0;
 
-    // Lets the event loop dispatch what is pending, then returns.
+    // While listing: lets the event loop dispatch what is pending, then returns.
     virtual void Process_pending_events() = 0;
-    // True once the user has closed the window: the run must stop before it
-    // touches another file.
-    virtual bool Closing() = 0;
+    // While renaming, before each file: the window may repaint and answer
+    // the desktop, showing how far the record has got, but dispatches no
+    // input, so nothing the run reads can change under it.
+    virtual void Renaming_progress(const Run_record& record) = 0;
+    // True once the user has asked the run to stop (closed the window, or
+    // pressed Escape): the run stops before it touches another file.
+    virtual bool Stop_requested() = 0;
 
     // A modal box with a single OK button; returns when the user closes it.
     virtual void Show_message(std::string_view text, std::string_view caption) = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's pictures as XPM files: the application icon (32 x 32,
-16 colours), the help glyph (23 x 22) and the folder tree's leaf (14 x 14).
+16 colours), the help glyph (23 x 22), the folder tree's leaf (14 x 14) and
+the found list's marks for a renamed row and a failed one (12 x 12).
 Run it from this folder after changing a drawing; the XPM files are kept in
 the repository and compiled into the program."""
 
@@ -116,6 +117,30 @@ def folder_leaf():
     return picture, palette
 
 
+def renamed_mark():
+    """A green tick: the row's file carries its new name."""
+    palette = {' ': 'None', 'g': '#008000', 'l': '#00C000'}
+    picture = canvas(12, 12)
+    tick = [(1, 6), (2, 7), (3, 8), (4, 9), (5, 8), (6, 7), (7, 6), (8, 5), (9, 4), (10, 3)]
+    for x, y in tick:
+        picture[y][x] = picture[y - 1][x] = 'g'
+        picture[y - 2][x] = 'l'
+    return picture, palette
+
+
+def error_mark():
+    """A red disc bearing a white cross: the row's file could not be renamed."""
+    palette = {' ': 'None', 'r': '#C00000', 'w': '#FFFFFF'}
+    picture = canvas(12, 12)
+    for y in range(12):
+        for x in range(12):
+            if math.hypot(x - 5.5, y - 5.5) <= 5.6:
+                picture[y][x] = 'r'
+    for step in range(3, 9):
+        picture[step][step] = picture[step][11 - step] = 'w'
+    return picture, palette
+
+
 if __name__ == '__main__':
     icon = application_icon()
     write_xpm('quillot_icon.xpm', 'quillot_icon', *icon)
@@ -124,3 +149,5 @@ if __name__ == '__main__':
         write_png(f'icons/{size}x{size}/quillot.png', *icon, scale)
     write_xpm('help_glyph.xpm', 'help_glyph', *help_glyph())
     write_xpm('folder_leaf.xpm', 'folder_leaf', *folder_leaf())
+    write_xpm('renamed_mark.xpm', 'renamed_mark', *renamed_mark())
+    write_xpm('error_mark.xpm', 'error_mark', *error_mark())

@@ -39,7 +39,7 @@ TDirectoryOutline::TDirectoryOutline(QWidget* parent)
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setIconSize({14, 14});
-    setFont(Windows_font(11));
+    setFont(Ms_sans_serif_font(11));
     setSelectionMode(QAbstractItemView::SingleSelection);
 
     Show_directory(directory_);

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <exception>
 #include <string>
 #include <string_view>
-
-// The application's title: the executable's file name without its folder,
-// cut at its first ".", every letter after the first in lower case.
-QString Application_title(const QString& executable_path);
 
 // The message as the error report shows it: with a closing "." unless it is
 // empty or already ends in "." or a character that sorts before it.

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-QFont Windows_font(int pixel_height)
+QFont Ms_sans_serif_font(int pixel_height)
 {
     static const bool substituted = [] {
         QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});

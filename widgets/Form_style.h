@@ -12,7 +12,7 @@ class QWidget;
 
 // "MS Sans Serif" at a height in pixels, shown with a free sans of the same
 // metrics where the original font is missing.
-QFont Windows_font(int pixel_height);
+QFont Ms_sans_serif_font(int pixel_height);
 
 inline const QColor button_face_colour{0xF0, 0xF0, 0xF0};
 inline const QColor navy_colour{0x00, 0x00, 0x80};

@@ -1,8 +1,31 @@
 #include "widgets/Found_list_model.h"
 
-#include <algorithm>
+#include "rename_core/name_substitution.h"
+#include "widgets/Text_bytes.h"
 
-Found_list_model::Found_list_model(QObject* parent) : QAbstractListModel(parent)
+#include <QIcon>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QIcon& Renamed_mark()
+{
+    static const QIcon mark(":/pictures/renamed_mark.xpm");
+    return mark;
+}
+
+const QIcon& Error_mark()
+{
+    static const QIcon mark(":/pictures/error_mark.xpm");
+    return mark;
+}
+
+}  // namespace
+
+Found_list_model::Found_list_model(const quillot::Run_record& record, QObject* parent)
+    : QAbstractListModel(parent), record_(record)
 {
     since_last_batch_.start();
 }
@@ -14,10 +37,46 @@ int Found_list_model::rowCount(const QModelIndex& parent) const
 
 QVariant Found_list_model::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= shown_)
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= shown_)
         return {};
-    const std::string path = paths_.at(static_cast<std::size_t>(index.row()));
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+    case Qt::DisplayRole: return Text_of(paths_.at(row));
+    case Qt::DecorationRole: return Mark(row);
+    case Qt::ToolTipRole: return New_name_tip(row);
+    default: return {};
+    }
+}
+
+bool Found_list_model::Is_renamed(std::size_t row) const
+{
+    if (row >= record_.rows_done)
+        return false;
+    const std::string_view name = paths_.name_at(row);
+    return quillot::Contains(name, record_.search) &&
+           quillot::Replace_in_name(name, record_.search, record_.replacement) != name;
+}
+
+QVariant Found_list_model::Mark(std::size_t row) const
+{
+    if (failed_row_ == row)
+        return Error_mark();
+    if (Is_renamed(row))
+        return Renamed_mark();
+    return {};
+}
+
+QVariant Found_list_model::New_name_tip(std::size_t row) const
+{
+    const bool failed = failed_row_ == row;
+    if (!failed && !Is_renamed(row))
+        return {};
+    const QString heading = failed ? QString::fromUtf8("Pas renommé en : ") : QString::fromUtf8("Renommé en : ");
+    try {
+        return heading + Text_of(quillot::Replace_in_name(paths_.name_at(row), record_.search, record_.replacement));
+    } catch (const std::exception& error) {
+        return heading + QString::fromUtf8(error.what());
+    }
 }
 
 void Found_list_model::Clear()
@@ -25,6 +84,8 @@ void Found_list_model::Clear()
     beginResetModel();
     paths_.clear();
     shown_ = 0;
+    rows_done_shown_ = 0;
+    failed_row_.reset();
     endResetModel();
     since_last_batch_.restart();
 }
@@ -51,4 +112,29 @@ void Found_list_model::Publish_if_due()
     const auto interval_ms = std::max(min_batch_interval_ms, static_cast<qint64>(shown_ / rows_per_interval_ms));
     if (shown_ == 0 || since_last_batch_.hasExpired(interval_ms))
         Publish();
+}
+
+void Found_list_model::Show_rows_done()
+{
+    const std::size_t rows_done = std::min(record_.rows_done, shown_);
+    Repaint_rows(std::min(rows_done, rows_done_shown_), std::max(rows_done, rows_done_shown_));
+    rows_done_shown_ = rows_done;
+}
+
+void Found_list_model::Set_failed_row(std::optional<std::size_t> row)
+{
+    const std::optional<std::size_t> previous = failed_row_;
+    failed_row_ = row;
+    for (const std::optional<std::size_t>& changed : {previous, row})
+        if (changed)
+            Repaint_rows(*changed, *changed + 1);
+}
+
+void Found_list_model::Repaint_rows(std::size_t first, std::size_t end)
+{
+    end = std::min(end, shown_);
+    if (first >= end)
+        return;
+    emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(end - 1)),
+                     {Qt::DecorationRole, Qt::ToolTipRole});
 }

@@ -1,22 +1,25 @@
 #pragma once
 
 #include "rename_core/compact_path_list.h"
+#include "rename_core/run_record.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The found list: the exact bytes of each path, decoded only for showing.
 // Appended rows are stored at once but shown in batches, at most every 50 ms,
 // as a view that repaints per row would make a large folder take minutes to
-// list.
+// list. It is also the run's progress display: the rows the record says are
+// renamed carry a mark and tell their new name, without their text changing.
 class Found_list_model : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit Found_list_model(QObject* parent = nullptr);
+    Found_list_model(const quillot::Run_record& record, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -25,6 +28,7 @@ public:
     void Append(std::string_view path);
     std::size_t Count() const { return paths_.size(); }
     std::string Item(std::size_t index) const { return paths_.at(index); }
+    std::string_view Name(std::size_t index) const { return paths_.name_at(index); }
 
     // Shows every appended row.
     void Publish();
@@ -32,11 +36,24 @@ public:
     // first row at once so that the user sees the run has started.
     void Publish_if_due();
 
+    // Repaints the marks of the rows the record has reached or left since
+    // the last call.
+    void Show_rows_done();
+    void Set_failed_row(std::optional<std::size_t> row);
+    bool Is_renamed(std::size_t row) const;
+
 private:
     static constexpr qint64 min_batch_interval_ms = 50;
     static constexpr std::size_t rows_per_interval_ms = 3000;
 
+    QVariant Mark(std::size_t row) const;
+    QVariant New_name_tip(std::size_t row) const;
+    void Repaint_rows(std::size_t first, std::size_t end);
+
+    const quillot::Run_record& record_;
     quillot::Compact_path_list paths_;
     std::size_t shown_ = 0;
     QElapsedTimer since_last_batch_;
+    std::size_t rows_done_shown_ = 0;
+    std::optional<std::size_t> failed_row_;
 };

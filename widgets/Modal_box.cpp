@@ -1,16 +1,9 @@
 #include "widgets/Modal_box.h"
 
+#include "widgets/Text_bytes.h"
+
 #include <QApplication>
 #include <QPointer>
-
-namespace {
-
-QString Text_of(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-}  // namespace
 
 void Show_modal_box(QMessageBox::Icon icon, std::string_view caption, std::string_view text)
 {

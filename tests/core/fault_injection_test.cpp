@@ -1,6 +1,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/rename_run.h"
-#include "support/failing_file_system.h"
+#include "support/hooked_file_system.h"
+#include "support/io_error_code.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
 
@@ -17,7 +18,10 @@ using testing::Temp_directory;
 constexpr int file_count = 50;
 
 // Every code the errno mapping can give, and one it carries as it is (ELOOP).
-constexpr int codes[] = {2, 3, 4, 5, 17, 32, 87, 112, 183, 206, io_code::device_failure, ELOOP};
+constexpr int codes[] = {io_code::file_not_found,     io_code::invalid_file_name, io_code::too_many_open_files,
+                         io_code::access_denied,      io_code::not_same_device,   io_code::sharing_violation,
+                         io_code::invalid_parameter,  io_code::disk_full_system,  io_code::already_exists,
+                         io_code::name_too_long,      io_code::device_failure,    ELOOP};
 
 std::vector<std::string> Sorted_contents(const Temp_directory& folder)
 {
@@ -30,7 +34,8 @@ std::vector<std::string> Sorted_contents(const Temp_directory& folder)
 
 // For every position k of the failing rename and every code: the files
 // before k carry their new names, k and later their old ones, no content is
-// lost or doubled, the list is kept and no count is shown.
+// lost or doubled, the list is kept, no count is shown, the failed row is
+// pointed at, and the record holds exactly the files renamed.
 TEST(Fault_injection, FailingRenameAtEveryPositionWithEveryCode)
 {
     for (const int code : codes) {
@@ -45,14 +50,12 @@ TEST(Fault_injection, FailingRenameAtEveryPositionWithEveryCode)
             window.search = "2009";
             window.replacement = "2010";
             Failing_file_system file_system(failing, code);
+            Run_record record;
 
-            try {
-                Run_rename(window, file_system);
-                FAIL() << "no error raised";
-            } catch (const Io_error& error) {
-                EXPECT_EQ(error.code(), code);
-                EXPECT_EQ(error.what(), Io_error_message(code));
-            }
+            EXPECT_EQ(testing::Io_error_code_of([&] { Run_rename(window, file_system, record); }), code);
+            EXPECT_EQ(window.failed_rows, std::vector<std::size_t>{static_cast<std::size_t>(failing - 1)});
+            EXPECT_EQ(record.rows_done, static_cast<std::size_t>(failing - 1));
+            EXPECT_EQ(record.renamed_files, static_cast<std::size_t>(failing - 1));
 
             ASSERT_EQ(window.found.size(), static_cast<std::size_t>(file_count));
             EXPECT_TRUE(window.messages.empty());

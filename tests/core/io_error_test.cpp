@@ -6,6 +6,7 @@
 namespace quillot {
 namespace {
 
+// The error report's texts, stated once for every test.
 TEST(Io_error, MessageIsChosenByCode)
 {
     const std::pair<int, std::string> table[] = {
@@ -30,12 +31,17 @@ TEST(Io_error, MessageIsChosenByCode)
 TEST(Io_error, CodeIsMappedFromErrno)
 {
     const std::pair<int, int> table[] = {
-        {ENOENT, 2},   {ENOTDIR, 3},  {EMFILE, 4},        {ENFILE, 4},    {EACCES, 5},
-        {EPERM, 5},    {EROFS, 5},    {EEXIST, 183},      {ENOTEMPTY, 183}, {ENAMETOOLONG, 206},
-        {ENOSPC, 112}, {EBUSY, 32},   {EXDEV, 17},        {EINVAL, 87},   {ELOOP, ELOOP},
-        {EDQUOT, EDQUOT},
+        {ENOENT, io_code::file_not_found},        {ENOTDIR, io_code::invalid_file_name},
+        {EMFILE, io_code::too_many_open_files},   {ENFILE, io_code::too_many_open_files},
+        {EACCES, io_code::access_denied},         {EPERM, io_code::access_denied},
+        {EROFS, io_code::access_denied},          {EEXIST, io_code::already_exists},
+        {ENOTEMPTY, io_code::already_exists},     {ENAMETOOLONG, io_code::name_too_long},
+        {ENOSPC, io_code::disk_full_system},      {EBUSY, io_code::sharing_violation},
+        {EXDEV, io_code::not_same_device},        {EINVAL, io_code::invalid_parameter},
+        {ELOOP, ELOOP},                           {EDQUOT, EDQUOT},
         // Numbers of codes with a message of their own are not carried as they are.
-        {EIO, 1117}, {EINTR, 1117}, {ESRCH, 1117}, {ENETDOWN, 1117}, {ENETUNREACH, 1117}, {EISCONN, 1117},
+        {EIO, io_code::device_failure},      {EINTR, io_code::device_failure},       {ESRCH, io_code::device_failure},
+        {ENETDOWN, io_code::device_failure}, {ENETUNREACH, io_code::device_failure}, {EISCONN, io_code::device_failure},
     };
     for (const auto& [errno_value, code] : table)
         EXPECT_EQ(Io_code_from_errno(errno_value), code) << errno_value;

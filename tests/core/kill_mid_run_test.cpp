@@ -1,5 +1,5 @@
-#include "rename_core/posix_file_system.h"
 #include "rename_core/rename_run.h"
+#include "support/hooked_file_system.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
 
@@ -27,31 +27,21 @@ std::string New_name(int index)
     return "photo_2010_" + std::to_string(index);
 }
 
-// The real layer, which writes one byte to a pipe once it has renamed a given
-// number of files, so that the test kills the run in the middle of renaming.
-class Signalling_file_system : public Posix_file_system {
-public:
-    explicit Signalling_file_system(int pipe_end) : pipe_end_(pipe_end) {}
-    void Rename(const std::string& old_path, const std::string& new_path) override
-    {
-        Posix_file_system::Rename(old_path, new_path);
-        if (++renames_ == renames_before_signal && write(pipe_end_, "r", 1) != 1)
-            _exit(3);
-    }
-
-private:
-    int pipe_end_;
-    int renames_ = 0;
-};
-
 [[noreturn]] void Run_in_child(const std::string& folder, int pipe_end)
 {
     Recording_run_window window;
     window.directory = folder;
     window.search = "2009";
     window.replacement = "2010";
-    Signalling_file_system file_system(pipe_end);
-    Run_rename(window, file_system);
+    // One byte down the pipe once enough files are renamed, so that the test
+    // kills the run in the middle of renaming.
+    testing::Hooked_file_system file_system;
+    file_system.before_rename = [pipe_end](int rename, std::string_view, std::string_view) {
+        if (rename == renames_before_signal + 1 && write(pipe_end, "r", 1) != 1)
+            _exit(3);
+    };
+    Run_record record;
+    Run_rename(window, file_system, record);
     _exit(0);
 }
 

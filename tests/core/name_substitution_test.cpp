@@ -1,5 +1,6 @@
 #include "rename_core/io_error.h"
 #include "rename_core/name_substitution.h"
+#include "support/io_error_code.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,7 @@ TEST(Replace_in_name, AcceptsResultOfExactlyBufferSize)
 TEST(Replace_in_name, RefusesResultLongerThanBufferWithNameTooLong)
 {
     const std::string name(4095, 'n');
-    try {
-        Replace_in_name(name + "x", "x", "yz");
-        FAIL() << "no error raised";
-    } catch (const Io_error& error) {
-        EXPECT_EQ(error.code(), io_code::name_too_long);
-        EXPECT_STREQ(error.what(), "Erreur E/S 206");
-    }
+    EXPECT_EQ(testing::Io_error_code_of([&] { Replace_in_name(name + "x", "x", "yz"); }), io_code::name_too_long);
 }
 
 TEST(Build_new_name, TakesLastPrefixIndexAndLastMatchIndex)

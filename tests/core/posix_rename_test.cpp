@@ -1,9 +1,13 @@
 #include "rename_core/io_error.h"
 #include "rename_core/posix_rename.h"
+#include "support/io_error_code.h"
 #include "support/temp_directory.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,32 +15,50 @@ namespace quillot {
 namespace {
 
 using testing::Temp_directory;
-
-int Refuse_with_einval(const char*, const char*)
-{
-    errno = EINVAL;
-    return -1;
-}
-
-int Refuse_with_eperm(const char*, const char*)
-{
-    errno = EPERM;
-    return -1;
-}
-
-int Refuse_unlink(const char* path)
-{
-    // Lets the cleaning of the new name through, refuses the old one.
-    if (std::string_view(path).ends_with("/old"))
-        return errno = EBUSY, -1;
-    return ::unlink(path);
-}
+using Names = std::vector<std::string>;
 
 const Rename_system_calls& Real = Real_rename_system_calls();
-const Rename_system_calls without_flag{Refuse_with_einval, Real.link, Real.unlink, Real.lstat_exists, Real.rename};
-const Rename_system_calls without_flag_or_link{Refuse_with_einval, Refuse_with_eperm, Real.unlink, Real.lstat_exists,
-                                               Real.rename};
-const Rename_system_calls unlink_fails{Refuse_with_einval, Real.link, Refuse_unlink, Real.lstat_exists, Real.rename};
+
+// What another program does, run before the next system call of the rename.
+std::function<void(int call)> neighbour = [](int) {};
+int calls_made = 0;
+
+void Before_call()
+{
+    neighbour(++calls_made);
+}
+
+// Every call of the table, with the neighbour acting before it.
+int Watched_rename_noreplace(int f, const char* a, const char* b) { return Before_call(), Real.rename_noreplace(f, a, b); }
+int Watched_link(int f, const char* a, const char* b) { return Before_call(), Real.link(f, a, b); }
+int Watched_unlink(int f, const char* a) { return Before_call(), Real.unlink(f, a); }
+int Watched_create(int f, const char* a) { return Before_call(), Real.create_exclusive(f, a); }
+int Watched_descriptor_status(int d, File_status& s) { return Before_call(), Real.descriptor_status(d, s); }
+int Watched_status(int f, const char* a, File_status& s) { return Before_call(), Real.status(f, a, s); }
+int Watched_rename(int f, const char* a, const char* b) { return Before_call(), Real.rename(f, a, b); }
+int Watched_close(int d) { return Before_call(), Real.close(d); }
+
+int Refused(int error)
+{
+    errno = error;
+    return -1;
+}
+int Refuse_flag(int, const char*, const char*) { return Before_call(), Refused(EINVAL); }
+int Refuse_link(int, const char*, const char*) { return Before_call(), Refused(EPERM); }
+int Failing_rename(int, const char*, const char*) { return Before_call(), Refused(EIO); }
+int Failing_descriptor_status(int, File_status&) { return Before_call(), Refused(EIO); }
+int Refuse_unlink_of_old(int f, const char* name)
+{
+    // Lets the cleaning of the new name through, refuses the old one.
+    return std::string_view(name) == "old" ? (Before_call(), Refused(EBUSY)) : Watched_unlink(f, name);
+}
+
+const Rename_system_calls with_flag{Watched_rename_noreplace, Watched_link, Watched_unlink, Watched_create,
+                                    Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+const Rename_system_calls by_link{Refuse_flag, Watched_link, Watched_unlink, Watched_create,
+                                  Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+const Rename_system_calls by_reservation{Refuse_flag, Refuse_link, Watched_unlink, Watched_create,
+                                         Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
 
 struct Route {
     const char* label;
@@ -45,72 +67,189 @@ struct Route {
 
 class Rename_route : public ::testing::TestWithParam<Route> {
 protected:
+    Rename_route()
+    {
+        neighbour = [](int) {};
+        calls_made = 0;
+    }
+    ~Rename_route() override
+    {
+        neighbour = [](int) {};
+        close(folder_descriptor_);
+    }
+
+    void Rename(const std::string& old_name, const std::string& new_name, const Rename_system_calls& calls)
+    {
+        Rename_in_folder(folder_descriptor_, old_name, new_name, calls);
+    }
     void Rename(const std::string& old_name, const std::string& new_name)
     {
-        Rename_without_replacing(folder.File_path(old_name).c_str(), folder.File_path(new_name).c_str(),
-                                 *GetParam().calls);
+        Rename(old_name, new_name, *GetParam().calls);
     }
-    void Expect_refused_with(int code, const std::string& old_name, const std::string& new_name)
+    int Error_code_of_rename(const std::string& old_name, const std::string& new_name)
     {
-        try {
-            Rename(old_name, new_name);
-            FAIL() << "no error raised";
-        } catch (const Io_error& error) {
-            EXPECT_EQ(error.code(), code);
-        }
+        return testing::Io_error_code_of([&] { Rename(old_name, new_name); });
     }
 
     Temp_directory folder;
+    int folder_descriptor_ = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
 };
 
 TEST_P(Rename_route, RenamesToFreeName)
 {
     folder.Create_file("old");
     Rename("old", "new");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"new"});
+    EXPECT_EQ(folder.Names(), Names{"new"});
     EXPECT_EQ(folder.Content("new"), "old");
 }
 
-TEST_P(Rename_route, NeverReplacesExistingFile)
+TEST_P(Rename_route, NeverReplacesExistingFileOrDanglingLink)
 {
     folder.Create_file("old");
     folder.Create_file("new");
-    Expect_refused_with(io_code::already_exists, "old", "new");
+    folder.Create_symlink("nowhere", "link");
+    EXPECT_EQ(Error_code_of_rename("old", "new"), io_code::already_exists);
+    EXPECT_EQ(Error_code_of_rename("old", "link"), io_code::already_exists);
     EXPECT_EQ(folder.Content("old"), "old");
     EXPECT_EQ(folder.Content("new"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File_path("link")));
+    EXPECT_EQ(folder.Names(), (Names{"link", "new", "old"}));
 }
 
-TEST_P(Rename_route, NeverReplacesDanglingLink)
+TEST_P(Rename_route, MissingSourceIsFileNotFoundAndLeavesNothing)
 {
-    folder.Create_file("old");
-    folder.Create_symlink("nowhere", "new");
-    Expect_refused_with(io_code::already_exists, "old", "new");
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new", "old"}));
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.File_path("new")));
-}
-
-TEST_P(Rename_route, MissingSourceIsFileNotFound)
-{
-    Expect_refused_with(io_code::file_not_found, "old", "new");
+    EXPECT_EQ(Error_code_of_rename("old", "new"), io_code::file_not_found);
     EXPECT_TRUE(folder.Names().empty());
 }
 
+TEST_P(Rename_route, SecondNameOfSameFileIsNeverReplaced)
+{
+    folder.Create_file("old");
+    std::filesystem::create_hard_link(folder.File_path("old"), folder.File_path("new"));
+    EXPECT_EQ(Error_code_of_rename("old", "new"), io_code::already_exists);
+    EXPECT_EQ(folder.Names(), (Names{"new", "old"}));
+}
+
+// A neighbour creates the new name before each call in turn: whatever the
+// moment, its file is never replaced and the renamed file keeps exactly one
+// name.
+TEST_P(Rename_route, NeighbourCreatingTargetBetweenAnyTwoCallsIsNeverReplaced)
+{
+    for (int moment = 1; moment <= 8; ++moment) {
+        SCOPED_TRACE("neighbour before call " + std::to_string(moment));
+        Temp_directory round;
+        round.Create_file("old");
+        const int descriptor = open(round.path().c_str(), O_RDONLY | O_DIRECTORY);
+        calls_made = 0;
+        neighbour = [&](int call) {
+            if (call != moment)
+                return;
+            const int file = open(round.File_path("new").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (file >= 0)
+                close(file), testing::Write_file(round.File_path("new"), "neighbour");
+        };
+        try {
+            Rename_in_folder(descriptor, "old", "new", *GetParam().calls);
+        } catch (const Io_error& error) {
+            EXPECT_EQ(error.code(), io_code::already_exists);
+        }
+        close(descriptor);
+        const Names names = round.Names();
+        const bool renamed = names == Names{"new"};
+        if (renamed) {
+            EXPECT_EQ(round.Content("new"), "old");
+        } else {
+            EXPECT_EQ(names, (Names{"new", "old"}));
+            EXPECT_EQ(round.Content("new"), "neighbour");
+            EXPECT_EQ(round.Content("old"), "old");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, Rename_route,
-                         ::testing::Values(Route{"noreplace_flag", &Real}, Route{"hard_link", &without_flag},
-                                           Route{"checked_rename", &without_flag_or_link}),
+                         ::testing::Values(Route{"noreplace_flag", &with_flag}, Route{"hard_link", &by_link},
+                                           Route{"reservation", &by_reservation}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Rename_by_link, FailedUnlinkLeavesOnlyOldName)
+using Rename_fallback = Rename_route;
+
+TEST_F(Rename_fallback, FailedUnlinkOfOldNameLeavesOnlyOldName)
 {
-    Temp_directory folder;
     folder.Create_file("old");
-    try {
-        Rename_without_replacing(folder.File_path("old").c_str(), folder.File_path("new").c_str(), unlink_fails);
-        FAIL() << "no error raised";
-    } catch (const Io_error& error) {
-        EXPECT_EQ(error.code(), 32);
+    const Rename_system_calls unlink_fails{Refuse_flag, Watched_link, Refuse_unlink_of_old, Watched_create,
+                                           Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", unlink_fails); }), io_code::sharing_violation);
+    EXPECT_EQ(folder.Names(), Names{"old"});
+}
+
+TEST_F(Rename_fallback, ReservationIsRemovedWhenTheRenameFails)
+{
+    for (const auto& failing : {Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create,
+                                                    Watched_descriptor_status, Watched_status, Failing_rename,
+                                                    Watched_close},
+                                Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create,
+                                                    Failing_descriptor_status, Watched_status, Watched_rename,
+                                                    Watched_close}}) {
+        folder.Create_file("old");
+        EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", failing); }), io_code::device_failure);
+        EXPECT_EQ(folder.Names(), Names{"old"});
+        EXPECT_EQ(folder.Content("old"), "old");
     }
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"old"});
+}
+
+// A hostile neighbour swaps our reservation for a file of its own before the
+// check that it is still ours: its file stays, the source keeps its name.
+TEST_F(Rename_fallback, ReservationSwappedBeforeItsCheckIsLeftAlone)
+{
+    folder.Create_file("old");
+    bool reserved = false;
+    neighbour = [&](int) {
+        if (reserved || !std::filesystem::exists(folder.File_path("new")))
+            return;
+        reserved = true;
+        std::filesystem::remove(folder.File_path("new"));
+        folder.Create_file("new", "neighbour");
+    };
+    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", by_reservation); }), io_code::already_exists);
+    EXPECT_EQ(folder.Content("new"), "neighbour");
+    EXPECT_EQ(folder.Content("old"), "old");
+}
+
+TEST_F(Rename_fallback, RefusedNameFailsAtReservationBeforeTheFileIsTouched)
+{
+    folder.Create_file("old");
+    const std::string too_long(300, 'n');
+    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", too_long, by_reservation); }), io_code::name_too_long);
+    EXPECT_EQ(folder.Names(), Names{"old"});
+}
+
+// A file system that folds case, played on a real folder by folding every
+// name the calls see to lower case.
+std::string Folded(const char* name)
+{
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
+    return folded;
+}
+int Folding_rename_noreplace(int f, const char* a, const char* b)
+{
+    return Real.rename_noreplace(f, Folded(a).c_str(), Folded(b).c_str());
+}
+int Folding_status(int f, const char* a, File_status& s) { return Real.status(f, Folded(a).c_str(), s); }
+
+TEST_F(Rename_fallback, CaseOnlyRenameOnCaseFoldingFileSystemGoesThroughTemporaryName)
+{
+    folder.Create_file("photo");
+    folder.Create_file("other");
+    const Rename_system_calls folding{Folding_rename_noreplace, Real.link, Real.unlink, Real.create_exclusive,
+                                      Real.descriptor_status, Folding_status, Real.rename, Real.close};
+    Rename("photo", "Photo", folding);
+    EXPECT_EQ(folder.Names(), (Names{"other", "photo"})) << "no temporary name left behind";
+    EXPECT_EQ(folder.Content("photo"), "photo");
+
+    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("photo", "OTHER", folding); }), io_code::already_exists)
+        << "another file that differs only by case is never replaced";
+    EXPECT_EQ(folder.Content("other"), "other");
 }
 
 }  // namespace

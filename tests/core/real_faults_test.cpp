@@ -134,7 +134,7 @@ TEST_F(Real_fault_test, FileRemovedBetweenPassesIsFileNotFound)
         EXPECT_NE(name.find("2010"), std::string::npos) << "listed before the removed one: renamed";
 }
 
-TEST_F(Real_fault_test, FolderRemovedOrRenamedBetweenPassesIsFileNotFound)
+TEST_F(Real_fault_test, FolderMovedBetweenPassesIsRenamedInWhereItWentAndRemovedOneIsFileNotFound)
 {
     const std::string inner = folder.File_path("photos");
     std::filesystem::create_directory(inner);
@@ -142,10 +142,12 @@ TEST_F(Real_fault_test, FolderRemovedOrRenamedBetweenPassesIsFileNotFound)
     window.directory = inner;
 
     file_system.on_listing_end = [&] { std::filesystem::rename(inner, folder.File_path("moved")); };
-    EXPECT_EQ(Run_expecting_error(), io_code::file_not_found);
-    EXPECT_EQ(folder.Content("moved/a_2009"), "a");
+    Run();
+    EXPECT_EQ(folder.Content("moved/a_2010"), "a");
+    Expect_count_message(1);
 
-    std::filesystem::rename(folder.File_path("moved"), inner);
+    std::filesystem::create_directory(inner);
+    testing::Write_file(inner + "/b_2009", "b");
     window.messages.clear();
     file_system.on_listing_end = [&] { std::filesystem::remove_all(inner); };
     EXPECT_EQ(Run_expecting_error(), io_code::file_not_found);

@@ -1,4 +1,6 @@
-#include "support/failing_file_system.h"
+#include "rename_core/name_substitution.h"
+#include "support/hooked_file_system.h"
+#include "support/current_directory.h"
 #include "support/run_fixture.h"
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 namespace quillot {
 namespace {
 
-using testing::Failing_file_system;
 using testing::Listing_order;
 using testing::Recording_run_window;
 using testing::Temp_directory;
@@ -203,17 +204,102 @@ TEST_F(Rename_run_test, DirectoryTextIsReadOnceWhenListingStarts)
     EXPECT_EQ(folder.Names(), (Names{"a_2010", "b_2010", "c_2010"}));
 }
 
-TEST_F(Rename_run_test, ClosingWindowWhileListingEndsRunBeforeAnyRename)
+TEST_F(Rename_run_test, StopWhileListingEndsRunBeforeAnyRename)
 {
     for (const char* name : {"a_2009", "b_2009", "c_2009"})
         folder.Create_file(name);
-    window.on_events = [](Recording_run_window& w) { w.closing = w.events_processed == 3; };
+    window.on_events = [](Recording_run_window& w) { w.stop = w.events_processed == 3; };
 
     Run();
 
     EXPECT_EQ(folder.Names(), (Names{"a_2009", "b_2009", "c_2009"}));
     EXPECT_TRUE(window.messages.empty());
+    EXPECT_FALSE(record.Can_undo());
 }
+
+TEST_F(Rename_run_test, RenamingPassShowsProgressBeforeEachFileAndDispatchesNoEvents)
+{
+    for (int index = 0; index < 8; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    std::vector<std::size_t> rows_done_seen;
+    window.on_progress = [&](Recording_run_window& w, const Run_record& r) {
+        rows_done_seen.push_back(r.rows_done);
+        // What the progress shows is what is on disk.
+        for (std::size_t row = 0; row < w.found.size(); ++row) {
+            const std::string name(w.Found_name(row));
+            const bool renamed = row < r.rows_done;
+            EXPECT_EQ(std::filesystem::exists(folder.File_path(Replace_in_name(name, "2009", "2010"))), renamed);
+        }
+    };
+
+    Run();
+
+    EXPECT_EQ(window.events_processed, static_cast<int>(Listing_order(folder.path()).size()))
+        << "events are dispatched while listing only";
+    EXPECT_EQ(rows_done_seen, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(window.listing_done);
+    Expect_count_message(8);
+}
+
+TEST_F(Rename_run_test, StopWhileRenamingStopsBeforeNextFileAndCountsRenamed)
+{
+    for (int index = 0; index < 6; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    window.on_progress = [](Recording_run_window& w, const Run_record& r) { w.stop = r.rows_done == 2; };
+
+    Run();
+
+    Expect_count_message(2);
+    for (std::size_t row = 0; row < window.found.size(); ++row) {
+        const std::string name(window.Found_name(row));
+        EXPECT_EQ(std::filesystem::exists(folder.File_path(name)), row >= 2) << name;
+    }
+    EXPECT_EQ(record.renamed_files, 2U);
+    EXPECT_EQ(record.rows_done, 2U);
+}
+
+using Renaming_place_test = testing::Run_fixture<testing::Hooked_file_system>;
+
+using testing::Current_directory;
+
+TEST_F(Renaming_place_test, RelativePathRenamesInListedFolderWhenCurrentDirectoryChanges)
+{
+    for (const char* side : {"listed", "other"}) {
+        folder.Create_folder(side);
+        folder.Create_folder(std::string(side) + "/sub");
+        testing::Write_file(folder.File_path(std::string(side) + "/sub/a_2009"), side);
+    }
+    const Current_directory inside(folder.File_path("listed"));
+    window.directory = "sub";
+    file_system.on_listing_end = [&] { std::filesystem::current_path(folder.File_path("other")); };
+
+    Run();
+
+    EXPECT_EQ(folder.Content("listed/sub/a_2010"), "listed");
+    EXPECT_EQ(folder.Content("other/sub/a_2009"), "other") << "the other folder is untouched";
+    EXPECT_EQ(window.found, Names{"sub/a_2009"}) << "the list shows the path as typed";
+}
+
+TEST_F(Renaming_place_test, FolderSwappedForLinkBetweenPassesRenamesInListedFolder)
+{
+    folder.Create_folder("listed");
+    folder.Create_folder("other");
+    testing::Write_file(folder.File_path("listed/a_2009"), "listed");
+    testing::Write_file(folder.File_path("other/a_2009"), "other");
+    window.directory = folder.File_path("listed");
+    file_system.on_listing_end = [&] {
+        std::filesystem::rename(folder.File_path("listed"), folder.File_path("listed.orig"));
+        std::filesystem::create_directory_symlink(folder.File_path("other"), folder.File_path("listed"));
+    };
+
+    Run();
+
+    EXPECT_EQ(folder.Content("listed.orig/a_2010"), "listed");
+    EXPECT_EQ(folder.Content("other/a_2009"), "other") << "the folder behind the link is untouched";
+    Expect_count_message(1);
+}
+
+
 
 TEST_F(Rename_run_test, ReplacementEqualToSearchCountsAndChangesNothing)
 {
@@ -255,42 +341,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Bad_new_name,
                                            Bad_name_case{"x", "x", "sub/x"}, Bad_name_case{"x", "x", ""},
                                            Bad_name_case{".x", "x", ""}, Bad_name_case{"..x", "x", ""},
                                            Bad_name_case{"x", "x", std::string("a\0b", 3)}));
-
-struct Injected_failure {
-    int failing_rename;
-    int code;
-};
-
-class Failed_rename : public Rename_run_test, public ::testing::WithParamInterface<Injected_failure> {};
-
-TEST_P(Failed_rename, StopsAtThatFileAndKeepsEarlierRenames)
-{
-    const auto [failing_rename, code] = GetParam();
-    for (int index = 0; index < 6; ++index)
-        folder.Create_file("f" + std::to_string(index) + "_2009");
-    Failing_file_system failing(failing_rename, code);
-
-    try {
-        Run_rename(window, failing);
-        FAIL() << "no error raised";
-    } catch (const Io_error& error) {
-        EXPECT_EQ(error.code(), code);
-    }
-
-    ASSERT_EQ(window.found.size(), 6U);
-    for (int item = 0; item < 6; ++item) {
-        const std::string name = window.found[item].substr(folder.path().size() + 1);
-        std::string renamed = name;
-        renamed.replace(renamed.find("2009"), 4, "2010");
-        const bool before_failure = item + 1 < failing_rename;
-        EXPECT_EQ(folder.Content(before_failure ? renamed : name), name) << item;
-    }
-    EXPECT_TRUE(window.messages.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Failed_rename,
-                         ::testing::Values(Injected_failure{1, 5}, Injected_failure{3, 2},
-                                           Injected_failure{6, 183}, Injected_failure{4, 112}));
 
 }  // namespace
 }  // namespace quillot

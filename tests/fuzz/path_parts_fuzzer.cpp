@@ -1,4 +1,5 @@
 #include "rename_core/path_parts.h"
+#include "support/windows_path_style.h"
 
 #include <cstdlib>
 #include <string>
@@ -33,7 +34,7 @@ void Check(const std::string& path, const quillot::Path_style& style)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path(reinterpret_cast<const char*>(data), size);
-    Check(path, quillot::windows_path_style);
+    Check(path, quillot::testing::windows_path_style);
     Check(path, quillot::posix_path_style);
     return 0;
 }

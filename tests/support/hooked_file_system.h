@@ -1,31 +1,40 @@
 #pragma once
 
+#include "rename_core/io_error.h"
 #include "rename_core/posix_file_system.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace quillot::testing {
 
-// The real file-system layer, which calls on_entry each time the listing
-// hands out an entry and on_listing_end when the listing is over, so that a
-// test can act in the middle of a run or between its two passes.
+// The real file-system layer, which calls its hooks as the run goes: on_entry
+// each time the listing hands out an entry, on_listing_end when the listing
+// is over, before_rename before each rename (it may throw to fail that
+// rename), so that a test can act in the middle of a run or between its two
+// passes.
 class Hooked_file_system : public Posix_file_system {
 public:
     std::function<void(int entry)> on_entry = [](int) {};
     std::function<void()> on_listing_end = [] {};
+    std::function<void(int rename, std::string_view old_name, std::string_view new_name)> before_rename =
+        [](int, std::string_view, std::string_view) {};
 
-    std::unique_ptr<Directory_search> Start_search(const std::string& pattern) override
+    std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override
     {
-        auto search = Posix_file_system::Start_search(pattern);
-        if (!search)
+        auto folder = Posix_file_system::Open_folder_at(folder_path);
+        if (!folder)
             return nullptr;
-        return std::make_unique<Hooked_search>(std::move(search), *this);
+        return std::make_unique<Hooked_folder>(std::move(folder), *this);
     }
 
+    int renames = 0;  // attempted, counted from 1
+
 private:
-    class Hooked_search : public Directory_search {
+    class Hooked_folder : public Open_folder {
     public:
-        Hooked_search(std::unique_ptr<Directory_search> inner, Hooked_file_system& owner)
+        Hooked_folder(std::unique_ptr<Open_folder> inner, Hooked_file_system& owner)
             : inner_(std::move(inner)), owner_(owner)
         {
         }
@@ -38,12 +47,32 @@ private:
             owner_.on_entry(++entries_);
             return true;
         }
+        void Rename(std::string_view old_name, std::string_view new_name) override
+        {
+            owner_.before_rename(++owner_.renames, old_name, new_name);
+            inner_->Rename(old_name, new_name);
+        }
+        Folder_identity Identity() const override { return inner_->Identity(); }
+        std::string Full_path() const override { return inner_->Full_path(); }
 
     private:
-        std::unique_ptr<Directory_search> inner_;
+        std::unique_ptr<Open_folder> inner_;
         Hooked_file_system& owner_;
         int entries_ = 0;
     };
+};
+
+// The real layer, except that the failing_rename-th rename (counted from 1)
+// fails with the given code before touching anything.
+class Failing_file_system : public Hooked_file_system {
+public:
+    Failing_file_system(int failing_rename, int code)
+    {
+        before_rename = [failing_rename, code](int rename, std::string_view, std::string_view) {
+            if (rename == failing_rename)
+                throw Io_error(code);
+        };
+    }
 };
 
 }  // namespace quillot::testing

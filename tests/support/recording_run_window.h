@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rename_core/path_parts.h"
 #include "rename_core/run_window.h"
 
 #include <functional>
@@ -9,27 +10,39 @@
 
 namespace quillot::testing {
 
-// A run window made of plain fields, which records every message shown and
-// can act from inside the run each time events are processed.
+// A run window made of plain fields, which records what the run tells it and
+// can act from inside the run each time events are processed or progress is
+// shown.
 class Recording_run_window : public Run_window {
 public:
     std::string directory;
     std::string search;
     std::string replacement;
     std::vector<std::string> found;
+    bool listing_done = false;
+    std::vector<std::size_t> failed_rows;
     std::vector<std::pair<std::string, std::string>> messages;  // text, caption
     int events_processed = 0;
-    bool closing = false;
+    int progress_shown = 0;
+    std::size_t last_rows_done = 0;
+    bool stop = false;
     std::function<void(Recording_run_window&)> on_events;
+    std::function<void(Recording_run_window&, const Run_record&)> on_progress;
 
     std::string Directory_text() override { return directory; }
     std::string Search_text() override { return search; }
     std::string Replacement_text() override { return replacement; }
 
-    void Found_clear() override { found.clear(); }
+    void Found_clear() override
+    {
+        found.clear();
+        listing_done = false;
+    }
     void Found_append(std::string_view path) override { found.emplace_back(path); }
+    void Found_listing_done() override { listing_done = true; }
     std::size_t Found_count() override { return found.size(); }
-    std::string Found_item(std::size_t index) override { return found.at(index); }
+    std::string_view Found_name(std::size_t index) override { return Name_part(found.at(index), posix_path_style); }
+    void Found_failed(std::size_t index) override { failed_rows.push_back(index); }
 
     void Process_pending_events() override
     {
@@ -37,7 +50,14 @@ public:
         if (on_events)
             on_events(*this);
     }
-    bool Closing() override { return closing; }
+    void Renaming_progress(const Run_record& record) override
+    {
+        ++progress_shown;
+        last_rows_done = record.rows_done;
+        if (on_progress)
+            on_progress(*this, record);
+    }
+    bool Stop_requested() override { return stop; }
 
     void Show_message(std::string_view text, std::string_view caption) override
     {

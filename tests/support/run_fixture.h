@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rename_core/io_error.h"
 #include "rename_core/posix_file_system.h"
 #include "rename_core/rename_run.h"
+#include "support/io_error_code.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
 
@@ -11,7 +11,7 @@
 namespace quillot::testing {
 
 // A fresh folder, a recording window aimed at it that replaces "2009" with
-// "2010", and the run over the given file-system layer.
+// "2010", and the run and its undo over the given file-system layer.
 template <typename File_system_layer = Posix_file_system>
 class Run_fixture : public ::testing::Test {
 protected:
@@ -22,31 +22,33 @@ protected:
         window.replacement = "2010";
     }
 
-    void Run() { Run_rename(window, file_system); }
+    void Run() { Run_rename(window, file_system, record); }
+    void Undo() { Undo_run(window, file_system, record); }
 
     // The code of the Io_error that ends the run; a failed run shows no count.
     int Run_expecting_error()
     {
-        try {
-            Run();
-        } catch (const Io_error& error) {
-            EXPECT_TRUE(window.messages.empty()) << "no count after a failure";
-            return error.code();
-        }
-        ADD_FAILURE() << "no error raised";
-        return 0;
+        const int code = Io_error_code_of([this] { Run(); });
+        EXPECT_TRUE(window.messages.empty()) << "no count after a failure";
+        return code;
     }
 
-    void Expect_count_message(int count) const
+    void Expect_message(std::string_view text, std::size_t count) const
     {
-        ASSERT_EQ(window.messages.size(), 1U);
-        EXPECT_EQ(window.messages[0].first, "Number of file rename : " + std::to_string(count));
-        EXPECT_EQ(window.messages[0].second, "Quillot");
+        ASSERT_FALSE(window.messages.empty());
+        EXPECT_EQ(window.messages.back().first, std::string(text) + std::to_string(count));
+        EXPECT_EQ(window.messages.back().second, "Quillot");
+    }
+    void Expect_count_message(std::size_t count) const
+    {
+        EXPECT_EQ(window.messages.size(), 1U);
+        Expect_message(count_message_text, count);
     }
 
     Temp_directory folder;
     Recording_run_window window;
     File_system_layer file_system;
+    Run_record record;
 };
 
 }  // namespace quillot::testing

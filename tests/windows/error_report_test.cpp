@@ -1,5 +1,6 @@
+#include "widgets/Application_title.h"
 #include "widgets/Error_report.h"
-#include "windows/box_answerer.h"
+#include "support/box_answerer.h"
 
 #include <QTest>
 

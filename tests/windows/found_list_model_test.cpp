@@ -1,5 +1,6 @@
 #include "widgets/Found_list_model.h"
 
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,7 +10,8 @@ class Found_list_model_test : public QObject {
 private slots:
     void keeps_exact_bytes_and_decodes_only_for_display()
     {
-        Found_list_model model;
+        quillot::Run_record record;
+        Found_list_model model(record);
         const std::string path = "/photos/\xff\xfe_2009.jpg";
         model.Append(path);
         model.Publish();
@@ -19,7 +21,8 @@ private slots:
 
     void first_row_shows_at_once_and_the_rest_on_publish()
     {
-        Found_list_model model;
+        quillot::Run_record record;
+        Found_list_model model(record);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         model.Append("/a/1");
         model.Publish_if_due();
@@ -36,7 +39,8 @@ private slots:
 
     void clear_empties_view_and_list()
     {
-        Found_list_model model;
+        quillot::Run_record record;
+        Found_list_model model(record);
         model.Append("/a/1");
         model.Publish();
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -45,6 +49,57 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.Count(), 0U);
         QVERIFY(!model.index(0).data().isValid());
+    }
+
+    // Rows the record has reached carry the renamed mark and tell their new
+    // name; their text stays the old path. The failed row carries the error
+    // mark; rows the record leaves again (undo) lose their mark.
+    void marks_and_tips_follow_the_record()
+    {
+        quillot::Run_record record;
+        record.search = "2009";
+        record.replacement = "2010";
+        Found_list_model model(record);
+        for (const char* path : {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"})
+            model.Append(path);
+        model.Publish();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        auto mark = [&](int row) { return model.index(row).data(Qt::DecorationRole); };
+        auto tip = [&](int row) { return model.index(row).data(Qt::ToolTipRole).toString(); };
+
+        record.rows_done = 2;
+        model.Show_rows_done();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.last().at(1).toModelIndex().row(), 1);
+        QVERIFY(mark(0).isValid() && mark(1).isValid());
+        QVERIFY(!mark(2).isValid());
+        QCOMPARE(tip(1), QString::fromUtf8("Renommé en : b_2010"));
+        QVERIFY(tip(2).isEmpty());
+        QCOMPARE(model.index(1).data().toString(), QString("/p/b_2009"));
+
+        model.Set_failed_row(2);
+        QVERIFY(mark(2).isValid());
+        QVERIFY(mark(2).value<QIcon>().cacheKey() != mark(1).value<QIcon>().cacheKey());
+        QCOMPARE(tip(2), QString::fromUtf8("Pas renommé en : c_2010"));
+
+        record.rows_done = 1;
+        model.Show_rows_done();
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 1);
+        QVERIFY(!mark(1).isValid());
+        QVERIFY(mark(0).isValid());
+    }
+
+    void unchanged_name_carries_no_mark()
+    {
+        quillot::Run_record record;
+        record.search = "2009";
+        record.replacement = "2009";
+        record.rows_done = 1;
+        Found_list_model model(record);
+        model.Append("/p/a_2009");
+        model.Publish();
+        QVERIFY(!model.index(0).data(Qt::DecorationRole).isValid());
     }
 };
 

@@ -1,10 +1,12 @@
-#include "widgets/Directory_outline.h"
-#include "widgets/Error_report.h"
 #include "Unit_quillot.h"
-#include "support/failing_file_system.h"
+#include "rename_core/io_error.h"
+#include "rename_core/rename_run.h"
+#include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
-#include "windows/box_answerer.h"
 #include "support/temp_directory.h"
+#include "widgets/Application_title.h"
+#include "widgets/Directory_outline.h"
+#include "widgets/Text_bytes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <chrono>
+#include <thread>
 
 using quillot::testing::Failing_file_system;
 using quillot::testing::Hooked_file_system;
@@ -32,7 +38,33 @@ QStringList Rows(const TForm1& form)
 
 QString Path_text(const std::string& bytes)
 {
-    return QString::fromUtf8(bytes);
+    return Text_of(bytes);
+}
+
+// Files that the tests rename, their content their own name.
+void Create_files(const Temp_directory& folder, int count)
+{
+    for (int index = 0; index < count; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+}
+
+int Count_names_with(const Temp_directory& folder, const std::string& part)
+{
+    const std::vector<std::string> names = folder.Names();
+    return static_cast<int>(
+        std::count_if(names.begin(), names.end(), [&](const std::string& name) { return name.find(part) != std::string::npos; }));
+}
+
+// A slow disk: every entry and every rename takes a while, so that the
+// window's event loop turns during both passes.
+std::unique_ptr<Hooked_file_system> Slow_file_system()
+{
+    auto file_system = std::make_unique<Hooked_file_system>();
+    file_system->on_entry = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    file_system->before_rename = [](int, std::string_view, std::string_view) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    return file_system;
 }
 
 }  // namespace
@@ -241,27 +273,21 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), form.Button_run);
     }
 
-    void error_report_names_the_cause_data()
+    void error_report_names_the_cause_and_points_at_the_failed_row_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("2") << 2 << "Fichier introuvable.";
-        QTest::newRow("3") << 3 << "Nom de fichier incorrect.";
-        QTest::newRow("4") << 4 << "Trop de fichiers ouverts.";
-        QTest::newRow("5") << 5 << "Accès au fichier refusé.";
-        QTest::newRow("17") << 17 << "Erreur E/S 17.";
-        QTest::newRow("32") << 32 << "Erreur E/S 32.";
-        QTest::newRow("87") << 87 << "Erreur E/S 87.";
-        QTest::newRow("112") << 112 << "Erreur E/S 112.";
-        QTest::newRow("183") << 183 << "Erreur E/S 183.";
-        QTest::newRow("206") << 206 << "Erreur E/S 206.";
-        QTest::newRow("1117") << 1117 << "Erreur E/S 1117.";
+        namespace code = quillot::io_code;
+        for (const int value : {code::file_not_found, code::invalid_file_name, code::too_many_open_files,
+                                code::access_denied, code::not_same_device, code::sharing_violation,
+                                code::invalid_parameter, code::disk_full_system, code::already_exists,
+                                code::name_too_long, code::device_failure})
+            QTest::newRow(std::to_string(value).c_str()) << value;
     }
 
-    void error_report_names_the_cause()
+    void error_report_names_the_cause_and_points_at_the_failed_row()
     {
         QFETCH(int, code);
-        QFETCH(QString, shown);
+        const QString shown = Text_of(quillot::Io_error_message(code)) + ".";
         Temp_directory folder;
         for (const char* name : {"a_2009", "b_2009", "c_2009", "d_2009"})
             folder.Create_file(name);
@@ -277,6 +303,12 @@ private slots:
         const std::vector<std::string> names = folder.Names();
         QCOMPARE(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.ends_with("2010"); }),
                  2);
+        const QModelIndex failed = form.ListBox_file_found->currentIndex();
+        QCOMPARE(failed.row(), 2);
+        QVERIFY(form.ListBox_file_found->selectionModel()->isSelected(failed));
+        QVERIFY(failed.data(Qt::DecorationRole).isValid());
+        QVERIFY(failed.data(Qt::ToolTipRole).toString().endsWith("_2010"));
+        QVERIFY(form.ListBox_file_found->viewport()->rect().intersects(form.ListBox_file_found->visualRect(failed)));
     }
 
     void press_during_run_starts_no_second_run()
@@ -316,6 +348,7 @@ private slots:
         TForm1* form_pointer = nullptr;
         auto file_system = std::make_unique<Hooked_file_system>();
         file_system->on_entry = [&](int entry) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (entry == 2)
                 QMetaObject::invokeMethod(form_pointer, &QWidget::close, Qt::QueuedConnection);
         };
@@ -330,6 +363,145 @@ private slots:
         QVERIFY(!seen.shown);
         QVERIFY(!form.isVisible());
         QVERIFY((folder.Names() == std::vector<std::string>{"a_2009", "b_2009", "c_2009"}));
+    }
+
+    // Marks and tips after a run; the text of every row is still its old path.
+    void renamed_rows_carry_mark_and_new_name()
+    {
+        Temp_directory folder;
+        Create_files(folder, 3);
+        TForm1 form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        Box_answerer seen;
+        Press_run(form);
+        QCOMPARE(seen.text, QString("Number of file rename : 3"));
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = form.ListBox_file_found->model()->index(row, 0);
+            QVERIFY(index.data().toString().endsWith("_2009"));
+            QVERIFY(index.data(Qt::DecorationRole).isValid());
+            QVERIFY(index.data(Qt::ToolTipRole).toString().endsWith("_2010"));
+        }
+    }
+
+    // While renaming, the event loop turns (timers fire, the window could
+    // repaint) but typing and clicks reach nothing; Escape or the close box
+    // stop the run before the next file and the count says where it stands.
+    void stop_during_renaming_data()
+    {
+        QTest::addColumn<bool>("by_escape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("close box") << false;
+    }
+
+    void stop_during_renaming()
+    {
+        QFETCH(bool, by_escape);
+        Temp_directory folder;
+        Create_files(folder, 40);
+        auto file_system = Slow_file_system();
+        Hooked_file_system* hooks = file_system.get();
+        TForm1 form(std::move(file_system));
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        int ticks_while_renaming = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ticks_while_renaming += hooks->renames > 0 ? 1 : 0; });
+        ticker.start(5);
+        hooks->before_rename = [&](int rename, std::string_view, std::string_view) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (rename == 20) {
+                QTest::keyClicks(form.Edit_file_search, "typed");
+                QTest::mouseClick(form.Button_run, Qt::LeftButton);
+                QTest::keyClick(form.Edit_file_replace, Qt::Key_Z, Qt::ControlModifier);
+            }
+            if (rename == 30) {
+                if (by_escape)
+                    QTest::keyClick(form.ListBox_file_found, Qt::Key_Escape);
+                else
+                    form.close();
+            }
+        };
+
+        Box_answerer seen;
+        Press_run(form);
+
+        QCOMPARE(seen.boxes, 1);
+        QCOMPARE(seen.text, QString("Number of file rename : 30"));
+        QCOMPARE(Count_names_with(folder, "2010"), 30);
+        QCOMPARE(Count_names_with(folder, "2009"), 10);
+        QVERIFY(ticks_while_renaming > 0);
+        QCOMPARE(form.Edit_file_search->text(), QString("2009"));
+        QCOMPARE(form.Edit_file_replace->text(), QString("2010"));
+        QVERIFY(form.isVisible());
+        QVERIFY(form.Button_run->isEnabled());
+    }
+
+    void escape_while_listing_ends_run_before_any_rename_with_no_box()
+    {
+        Temp_directory folder;
+        Create_files(folder, 10);
+        auto file_system = Slow_file_system();
+        TForm1* form_pointer = nullptr;
+        file_system->on_entry = [&](int entry) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (entry == 4)
+                QTest::keyClick(form_pointer->Edit_file_search, Qt::Key_Escape);
+        };
+        TForm1 form(std::move(file_system));
+        form_pointer = &form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+
+        Box_answerer seen;
+        Press_run(form);
+        QTest::qWait(20);
+
+        QVERIFY(!seen.shown);
+        QCOMPARE(Count_names_with(folder, "2009"), 10);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.Action_undo_run->isEnabled());
+    }
+
+    void undo_by_context_menu_entry_and_ctrl_z_outside_edit_fields()
+    {
+        Temp_directory folder;
+        Create_files(folder, 3);
+        folder.Create_file("other");
+        const std::vector<std::string> before = folder.Names();
+        auto file_system = std::make_unique<Hooked_file_system>();
+        Hooked_file_system* hooks = file_system.get();
+        TForm1 form(std::move(file_system));
+        QVERIFY2(!form.Action_undo_run->isEnabled(), "nothing to undo before a run");
+        QCOMPARE(form.ListBox_file_found->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QVERIFY(form.ListBox_file_found->actions().contains(form.Action_undo_run));
+        QCOMPARE(form.Action_undo_run->text(), QString("Annuler le renommage"));
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        bool enabled_during_run = true;
+        hooks->before_rename = [&](int, std::string_view, std::string_view) {
+            enabled_during_run = form.Action_undo_run->isEnabled();
+        };
+        {
+            Box_answerer seen;
+            Press_run(form);
+        }
+        QVERIFY(!enabled_during_run);
+        QVERIFY(form.Action_undo_run->isEnabled());
+
+        // In an edit field, Ctrl+Z undoes the typing and nothing else.
+        form.Edit_file_replace->setFocus();
+        QTest::keyClicks(form.Edit_file_replace, "x");
+        QTest::keyClick(form.Edit_file_replace, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.Edit_file_replace->text(), QString("2010"));
+        QCOMPARE(Count_names_with(folder, "2010"), 3);
+
+        form.ListBox_file_found->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        Box_answerer seen;
+        QTest::keyClick(form.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(seen.text, Text_of(std::string(quillot::undo_message_text) + "3"));
+        QCOMPARE(seen.caption, QString("Quillot"));
+        QVERIFY(folder.Names() == before);
+        QVERIFY(!form.Action_undo_run->isEnabled());
+        QVERIFY(!form.ListBox_file_found->model()->index(0, 0).data(Qt::DecorationRole).isValid());
+        QCOMPARE(form.Edit_file_search->text(), QString("2009"));
     }
 };
 

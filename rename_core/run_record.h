@@ -1,0 +1,27 @@
+#pragma once
+
+#include "rename_core/file_system.h"
+
+#include <cstddef>
+#include <string>
+
+namespace quillot {
+
+// What a run leaves behind so that it can be taken back. The found list and
+// the run's two texts already give every new name, so this is a few fields,
+// not a table of names.
+struct Run_record {
+    std::string folder_path;  // full path of the folder the run renamed in, ending in "/"
+    Folder_identity folder;
+    std::string search;
+    std::string replacement;
+    // Rows [0, rows_done) of the found list have been through the renaming:
+    // each whose new name differs from its name carries it now.
+    std::size_t rows_done = 0;
+    // How many of those files carry their new name, that is what undo has to take back.
+    std::size_t renamed_files = 0;
+
+    bool Can_undo() const { return renamed_files > 0; }
+};
+
+}  // namespace quillot

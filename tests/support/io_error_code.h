@@ -1,0 +1,24 @@
+#pragma once
+
+#include "rename_core/io_error.h"
+
+#include <gtest/gtest.h>
+
+namespace quillot::testing {
+
+// The code of the Io_error that action raises; a failure of the test, and 0,
+// when it raises none.
+template <typename Action>
+int Io_error_code_of(Action&& action)
+{
+    try {
+        action();
+    } catch (const Io_error& error) {
+        EXPECT_EQ(error.what(), Io_error_message(error.code())) << "the message is the table's";
+        return error.code();
+    }
+    ADD_FAILURE() << "no Io_error raised";
+    return 0;
+}
+
+}  // namespace quillot::testing

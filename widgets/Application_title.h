@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The application's title: the executable's file name without its folder,
+// cut at its first ".", every letter after the first in lower case.
+QString Application_title(const QString& executable_path);
