@@ -2,6 +2,7 @@
 
 #include "rename_core/io_error.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -79,6 +80,22 @@ bool Is_refused_link(int error)
     return error == EPERM || Is_refused_operation(error);
 }
 
+// Byte by byte equal, or an ASCII letter in another case, or two bytes of
+// characters beyond ASCII that a file system's case table may pair.
+bool May_differ_only_by_case(std::string_view one, std::string_view other)
+{
+    if (one.size() != other.size())
+        return false;
+    for (std::size_t index = 0; index < one.size(); ++index) {
+        const auto a = static_cast<unsigned char>(one[index]);
+        const auto b = static_cast<unsigned char>(other[index]);
+        const bool both_beyond_ascii = a >= 0x80 && b >= 0x80;
+        if (a != b && !both_beyond_ascii && std::tolower(a) != std::tolower(b))
+            return false;
+    }
+    return true;
+}
+
 class Rename_steps {
 public:
     Rename_steps(int folder, const Rename_system_calls& calls) : folder_(folder), calls_(calls) {}
@@ -98,9 +115,14 @@ public:
         return Rename_over_reservation(old_name, new_name);
     }
 
-    // Where the file system folds case, the new name can be the file itself.
-    bool Names_same_file(const char* old_name, const char* new_name) const
+    // Where the file system folds case, the new name can be the file itself;
+    // the steps that follow replace nothing, so a wrong guess costs nothing.
+    bool May_name_same_file(const char* old_name, const char* new_name) const
     {
+        // FUSE file systems number each name they are asked about on its own,
+        // so the spelling is all there is to go by there.
+        if (May_differ_only_by_case(old_name, new_name))
+            return true;
         File_status old_status;
         File_status new_status;
         return calls_.status(folder_, old_name, old_status) == 0 && calls_.status(folder_, new_name, new_status) == 0 &&
@@ -108,7 +130,8 @@ public:
     }
 
     // Two renames that each replace nothing: to a name of our own, then to
-    // the new name; should the second fail, the file gets its name back.
+    // the new name; should the second fail (the new name was another file
+    // after all), the file gets its name back.
     int Rename_through_temporary_name(const char* old_name, const char* new_name) const
     {
         std::string temporary;
@@ -168,7 +191,7 @@ private:
     {
         const int descriptor = calls_.create_exclusive(folder_, name);
         if (descriptor < 0)
-            return errno;
+            return Creation_error(name, errno);
         if (calls_.descriptor_status(descriptor, reservation) == 0) {
             calls_.close(descriptor);
             return 0;
@@ -179,6 +202,14 @@ private:
         // program's file later on; it is ours now, so it goes.
         calls_.unlink(folder_, name);
         return error;
+    }
+
+    // Some file systems (FUSE FAT) refuse to create a name that exists with
+    // EPERM; the error report should say that the name is taken.
+    int Creation_error(const char* name, int error) const
+    {
+        File_status existing;
+        return error != EEXIST && calls_.status(folder_, name, existing) == 0 ? EEXIST : error;
     }
 
     bool Is_our_reservation(const char* name, const File_status& reservation) const
@@ -209,7 +240,7 @@ void Rename_in_folder(int folder, std::string_view old_name, std::string_view ne
     const std::string new_text(new_name);
     const Rename_steps steps(folder, calls);
     int error = steps.Rename_without_replacing(old_text.c_str(), new_text.c_str());
-    if (error == EEXIST && steps.Names_same_file(old_text.c_str(), new_text.c_str()))
+    if (error == EEXIST && steps.May_name_same_file(old_text.c_str(), new_text.c_str()))
         error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
     if (error != 0)
         Raise_io_error(error);

@@ -116,6 +116,16 @@ TEST_P(Rename_route, NeverReplacesExistingFileOrDanglingLink)
     EXPECT_EQ(folder.Names(), (Names{"link", "new", "old"}));
 }
 
+TEST_P(Rename_route, OtherFileDifferingOnlyByCaseIsNeverReplaced)
+{
+    folder.Create_file("photo");
+    folder.Create_file("Photo");
+    EXPECT_EQ(Error_code_of_rename("photo", "Photo"), io_code::already_exists);
+    EXPECT_EQ(folder.Names(), (Names{"Photo", "photo"})) << "no temporary name left behind";
+    EXPECT_EQ(folder.Content("photo"), "photo");
+    EXPECT_EQ(folder.Content("Photo"), "Photo");
+}
+
 TEST_P(Rename_route, MissingSourceIsFileNotFoundAndLeavesNothing)
 {
     EXPECT_EQ(Error_code_of_rename("old", "new"), io_code::file_not_found);

@@ -1,0 +1,223 @@
+#include "rename_core/posix_file_system.h"
+#include "support/run_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillot {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct File_system_kind {
+    const char* label;
+    const char* make;   // makes the file system on the image given as $0
+    const char* mount;  // mounts device $0 on folder $1
+};
+
+// A file system of the given kind in an image on a loop device, mounted by
+// its FUSE driver on a folder, as a USB stick is.
+class Mounted_image {
+public:
+    Mounted_image(const File_system_kind& kind, const std::string& work) : kind_(kind), work_(work)
+    {
+        if (geteuid() != 0) {
+            skip_reason = "needs root for loop devices and mounts";
+            return;
+        }
+        if (access("/dev/fuse", R_OK | W_OK) != 0) {
+            skip_reason = "no /dev/fuse";
+            return;
+        }
+        image_ = work + "/image";
+        mount_point = work + "/mounted";
+        if (!Shell("truncate -s 16M '" + image_ + "' && " + kind.make + " '" + image_ + "' >/dev/null 2>&1")) {
+            skip_reason = std::string("cannot make the file system (") + kind.make + ")";
+            return;
+        }
+        device_ = Output_of("losetup -f --show '" + image_ + "' 2>/dev/null");
+        if (device_.empty()) {
+            skip_reason = "no free loop device";
+            return;
+        }
+        std::filesystem::create_directory(mount_point);
+        if (!Mount()) {
+            skip_reason = std::string("cannot mount (") + kind.mount + ")";
+            return;
+        }
+    }
+    ~Mounted_image()
+    {
+        Unmount();
+        if (!device_.empty())
+            Shell("losetup -d " + device_);
+    }
+    Mounted_image(const Mounted_image&) = delete;
+    Mounted_image& operator=(const Mounted_image&) = delete;
+
+    // What the file system holds, as read after mounting it again.
+    Names Names_after_remount()
+    {
+        Unmount();
+        EXPECT_TRUE(Mount());
+        Names names;
+        for (const auto& entry : std::filesystem::directory_iterator(mount_point))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string skip_reason;
+    std::string mount_point;
+
+private:
+    static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+    static std::string Output_of(const std::string& command)
+    {
+        std::string output;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (fgets(buffer, sizeof buffer, pipe))
+                output += buffer;
+            pclose(pipe);
+        }
+        while (!output.empty() && output.back() == '\n')
+            output.pop_back();
+        return output;
+    }
+    bool Mount()
+    {
+        mounted_ = Shell(std::string("sh -c '") + kind_.mount + " \"$0\" \"$1\" >/dev/null 2>&1' " + device_ + " '" +
+                         mount_point + "'");
+        return mounted_;
+    }
+    void Unmount()
+    {
+        if (mounted_)
+            Shell("umount '" + mount_point + "'");
+        mounted_ = false;
+    }
+
+    File_system_kind kind_;
+    std::string work_;
+    std::string image_;
+    std::string device_;
+    bool mounted_ = false;
+};
+
+class Real_file_system : public testing::Run_fixture<>, public ::testing::WithParamInterface<File_system_kind> {
+protected:
+    void SetUp() override
+    {
+        if (!image.skip_reason.empty()) {
+            std::printf("%s skipped: %s\n", GetParam().label, image.skip_reason.c_str());
+            GTEST_SKIP() << image.skip_reason;
+        }
+        window.directory = image.mount_point;
+    }
+    std::string Path(const std::string& name) const { return image.mount_point + "/" + name; }
+    std::string Content(const std::string& name) const
+    {
+        std::ifstream file(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    Mounted_image image{GetParam(), folder.path()};
+};
+
+TEST_P(Real_file_system, CaseOnlyRenameWorks)
+{
+    testing::Write_file(Path("photo.jpg"), "photo");
+    testing::Write_file(Path("other.jpg"), "other");
+    window.search = "photo";
+    window.replacement = "Photo";
+
+    Run();
+
+    Expect_count_message(1);
+    EXPECT_EQ(Content("Photo.jpg"), "photo");
+    EXPECT_EQ(image.Names_after_remount(), (Names{"Photo.jpg", "other.jpg"}));
+}
+
+TEST_P(Real_file_system, RefusedOrTooLongNameFailsAndKeepsTheFile)
+{
+    for (const std::string& replacement : {std::string("a:b?"), std::string(300, 'n')}) {
+        SCOPED_TRACE(replacement.substr(0, 8));
+        testing::Write_file(Path("photo.jpg"), "photo");
+        window.search = "photo";
+        window.replacement = replacement;
+        window.messages.clear();
+
+        Run_expecting_error();
+
+        EXPECT_EQ(image.Names_after_remount(), Names{"photo.jpg"});
+        EXPECT_EQ(Content("photo.jpg"), "photo");
+    }
+}
+
+// Another program creates the new names while the run renames: none of its
+// files is replaced, and every file of the run keeps exactly one name.
+TEST_P(Real_file_system, NeighbourCreatingTargetsIsNeverReplaced)
+{
+    constexpr int file_count = 200;
+    // In a folder of its own: the root folder of FAT16 holds a few hundred
+    // entries only.
+    std::filesystem::create_directory(Path("photos"));
+    window.directory = Path("photos");
+    for (int index = 0; index < file_count; ++index)
+        testing::Write_file(Path("photos/f" + std::to_string(index) + "_2009"), std::to_string(index));
+    const pid_t neighbour = fork();
+    ASSERT_GE(neighbour, 0);
+    if (neighbour == 0) {
+        for (int index = file_count - 1; index >= 0; --index) {
+            const std::string target = Path("photos/f" + std::to_string(index) + "_2010");
+            const int file = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (file >= 0 && (write(file, "neighbour", 9) != 9 || close(file) != 0))
+                _exit(1);
+        }
+        _exit(0);
+    }
+
+    try {
+        Run();
+    } catch (const Io_error& error) {
+        EXPECT_EQ(error.code(), io_code::already_exists);
+    }
+    int status = 0;
+    waitpid(neighbour, &status, 0);
+
+    ASSERT_EQ(image.Names_after_remount(), Names{"photos"});
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("photos")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    int neighbour_files = 0;
+    for (int index = 0; index < file_count; ++index) {
+        const std::string old_name = "photos/f" + std::to_string(index) + "_2009";
+        const std::string new_name = "photos/f" + std::to_string(index) + "_2010";
+        const bool old_exists = std::binary_search(names.begin(), names.end(), old_name.substr(7));
+        const bool new_exists = std::binary_search(names.begin(), names.end(), new_name.substr(7));
+        const std::string new_content = new_exists ? Content(new_name) : "";
+        if (new_content == "neighbour") {
+            ++neighbour_files;
+            ASSERT_TRUE(old_exists) << index;
+            EXPECT_EQ(Content(old_name), std::to_string(index));
+        } else {
+            ASSERT_NE(old_exists, new_exists) << index;
+            EXPECT_EQ(Content(new_exists ? new_name : old_name), std::to_string(index));
+        }
+    }
+    std::printf("%s: the neighbour made %d of the new names first\n", GetParam().label, neighbour_files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Real_file_system,
+                         ::testing::Values(File_system_kind{"fuse_exfat", "mkfs.exfat", "mount.exfat-fuse"},
+                                           File_system_kind{"fuse_fat", "mkfs.vfat", "fusefat -o rw+"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quillot
