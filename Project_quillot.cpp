@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
 
     TForm1 form1;
     Form1 = &form1;
-    TForm_about_help_me about;
+    TForm_about_help_me about(&form1);
     Form_about_help_me = &about;
 
     form1.show();

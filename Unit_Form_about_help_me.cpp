@@ -5,13 +5,26 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
 TForm_about_help_me* Form_about_help_me = nullptr;
 
+namespace {
+
+QMargins Frame_margins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
 TForm_about_help_me::TForm_about_help_me(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Tool | close_box_only)
 {
     setWindowTitle("What About File Quillot.");
     setFont(Ms_sans_serif_font(11));
@@ -57,10 +70,34 @@ void TForm_about_help_me::Image1Click(QObject*)
 
 void TForm_about_help_me::showEvent(QShowEvent* event)
 {
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Center_on_screen();
     QDialog::showEvent(event);
+}
+
+bool TForm_about_help_me::event(QEvent* event)
+{
+    // The frame is known only once the window manager has put it around the
+    // window, after the first showing: centre again when it changes.
+    if (event->type() == QEvent::Move && isVisible() && Frame_margins(*this) != centred_with_frame_)
+        Center_on_screen();
+    return QDialog::event(event);
+}
+
+void TForm_about_help_me::Center_on_screen()
+{
+    const QScreen* screen = QApplication::primaryScreen();
+    if (!screen)
+        return;
+    centred_with_frame_ = Frame_margins(*this);
+    QRect frame = geometry().marginsAdded(centred_with_frame_);
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TForm_about_help_me::keyPressEvent(QKeyEvent* event)
+{
+    // Only the close box and the icon close this window.
+    if (event->key() == Qt::Key_Escape)
+        return event->accept();
+    QDialog::keyPressEvent(event);
 }

@@ -22,7 +22,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    void Center_on_screen();
+
+    // The window manager's frame, as it was when the window was last centred.
+    QMargins centred_with_frame_;
 };
 
 // The one about window, created hidden at start-up.

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <limits>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -36,6 +38,8 @@ QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
 {
     auto* edit = new QLineEdit(parent);
     edit->setGeometry(bounds);
+    // No limit of its own: a path or a text of any length goes in whole.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
 

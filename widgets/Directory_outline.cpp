@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int outline_row_height = 13;
+
 const QIcon& Folder_leaf()
 {
     static const QIcon leaf(":/pictures/folder_leaf.xpm");
@@ -27,6 +29,11 @@ QIcon Folder_leaf_icons::icon(const QFileInfo&) const
     return Folder_leaf();
 }
 
+QSize Outline_row_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return {QStyledItemDelegate::sizeHint(option, index).width(), outline_row_height};
+}
+
 TDirectoryOutline::TDirectoryOutline(QWidget* parent)
     : QTreeView(parent), folders_(new QFileSystemModel(this)), directory_(QDir::currentPath())
 {
@@ -39,6 +46,7 @@ TDirectoryOutline::TDirectoryOutline(QWidget* parent)
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setIconSize({14, 14});
+    setItemDelegate(&rows_);
     setFont(Ms_sans_serif_font(11));
     setSelectionMode(QAbstractItemView::SingleSelection);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractFileIconProvider>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 class QFileSystemModel;
@@ -10,6 +11,13 @@ class Folder_leaf_icons : public QAbstractFileIconProvider {
 public:
     QIcon icon(IconType type) const override;
     QIcon icon(const QFileInfo& info) const override;
+};
+
+// Rows of the classic outline's height, whatever the font and the leaf ask.
+class Outline_row_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The folder tree: the folders of the whole file system from "/", starting
@@ -40,6 +48,7 @@ private:
     void On_current_changed(const QModelIndex& current);
 
     Folder_leaf_icons icons_;
+    Outline_row_delegate rows_;
     QFileSystemModel* folders_;
     QString directory_;
     bool following_start_ = true;

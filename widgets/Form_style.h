@@ -23,3 +23,7 @@ inline const QColor navy_colour{0x00, 0x00, 0x80};
 QLabel* Make_label(QWidget* parent, const QString& text, const QRect& bounds, const QFont& font);
 
 void Set_text_colour(QWidget* widget, const QColor& colour);
+
+// A title and a close box only: no minimize or maximize, so that no modal
+// window can be put out of the user's reach.
+inline constexpr Qt::WindowFlags close_box_only = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

@@ -39,7 +39,7 @@ private slots:
     {
         form_ = std::make_unique<TForm1>();
         Form1 = form_.get();
-        about_ = std::make_unique<TForm_about_help_me>();
+        about_ = std::make_unique<TForm_about_help_me>(form_.get());
         Form_about_help_me = about_.get();
         form_->show();
     }
@@ -59,7 +59,10 @@ private slots:
         QCOMPARE(about_->size(), QSize(550, 121));
         QCOMPARE(about_->minimumSize(), about_->maximumSize());
         QVERIFY(about_->windowFlags().testFlag(Qt::Tool));
-        QVERIFY(!about_->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!about_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!about_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(about_->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QCOMPARE(about_->parentWidget(), form_.get());
         QCOMPARE(about_->Label1->text(),
                  QString("Quillot est un programme qui renomme les fichiers en groupe d'un répertoire."));
         QCOMPARE(about_->Label2->text(), QString("Sur une idée de Talmio : remplacer dans un répertoire donné,"));
@@ -87,6 +90,16 @@ private slots:
             QTest::mouseClick(about_->Image1, Qt::LeftButton);
             QVERIFY2(about_->isVisible(), "closes only once the posted request is dispatched");
             QTRY_VERIFY_WITH_TIMEOUT(!about_->isVisible(), 500);
+        });
+    }
+
+    void escape_does_not_close_it()
+    {
+        Open_and([this] {
+            QTest::keyClick(about_.get(), Qt::Key_Escape);
+            QTest::qWait(20);
+            QVERIFY(about_->isVisible());
+            about_->close();
         });
     }
 

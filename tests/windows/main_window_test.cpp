@@ -180,6 +180,19 @@ private slots:
         QCOMPARE(form.Button_run->pos(), QPoint(740, 21));
     }
 
+    void fields_take_texts_of_any_length_and_tree_rows_are_13_pixels()
+    {
+        TForm1 form;
+        const QString long_text(100000, 'x');
+        for (QLineEdit* edit : {form.Edit_find_path, form.Edit_file_search, form.Edit_file_replace}) {
+            edit->setText(long_text);
+            QCOMPARE(edit->text().size(), long_text.size());
+        }
+        form.show();
+        QTRY_VERIFY(form.DirectoryOutline1->currentIndex().isValid());
+        QCOMPARE(form.DirectoryOutline1->visualRect(form.DirectoryOutline1->currentIndex()).height(), 13);
+    }
+
     void tab_order_starts_in_path_field()
     {
         TForm1 form;
