@@ -50,6 +50,9 @@ TForm_about_help_me::TForm_about_help_me(QWidget* parent)
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QIcon(":/pictures/quillot_icon.xpm").pixmap(32, 32));
     Image1->installEventFilter(this);
+
+    frame_watch_.setInterval(10);
+    connect(&frame_watch_, &QTimer::timeout, this, &TForm_about_help_me::Center_again_if_frame_changed);
 }
 
 bool TForm_about_help_me::eventFilter(QObject* watched, QEvent* event)
@@ -71,16 +74,19 @@ void TForm_about_help_me::Image1Click(QObject*)
 void TForm_about_help_me::showEvent(QShowEvent* event)
 {
     Center_on_screen();
+    frame_checks_left_ = frame_checks;
+    frame_watch_.start();
     QDialog::showEvent(event);
 }
 
-bool TForm_about_help_me::event(QEvent* event)
+void TForm_about_help_me::Center_again_if_frame_changed()
 {
     // The frame is known only once the window manager has put it around the
-    // window, after the first showing: centre again when it changes.
-    if (event->type() == QEvent::Move && isVisible() && Frame_margins(*this) != centred_with_frame_)
+    // window, a moment after it shows, and Qt sends no event for it.
+    if (--frame_checks_left_ <= 0 || !isVisible())
+        frame_watch_.stop();
+    if (isVisible() && Frame_margins(*this) != centred_with_frame_)
         Center_on_screen();
-    return QDialog::event(event);
 }
 
 void TForm_about_help_me::Center_on_screen()
@@ -89,9 +95,15 @@ void TForm_about_help_me::Center_on_screen()
     if (!screen)
         return;
     centred_with_frame_ = Frame_margins(*this);
-    QRect frame = geometry().marginsAdded(centred_with_frame_);
+    // Before its first showing the window has no frame yet; the main
+    // window's, drawn by the same window manager, is the best guess.
+    const QMargins frame_margins = centred_with_frame_.isNull() && parentWidget() ? Frame_margins(*parentWidget())
+                                                                                 : centred_with_frame_;
+    QRect frame = geometry().marginsAdded(frame_margins);
     frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    // The client's place, not the frame's: the window manager keeps it
+    // exactly there whatever frame it draws.
+    setGeometry(frame.marginsRemoved(frame_margins));
 }
 
 void TForm_about_help_me::keyPressEvent(QKeyEvent* event)

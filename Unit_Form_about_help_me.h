@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 class QLabel;
 
@@ -22,15 +23,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void Center_on_screen();
+    void Center_again_if_frame_changed();
+
+    static constexpr int frame_checks = 50;
 
     // The window manager's frame, as it was when the window was last centred.
     QMargins centred_with_frame_;
+    QTimer frame_watch_;
+    int frame_checks_left_ = 0;
 };
 
 // The one about window, created hidden at start-up.

@@ -6,9 +6,25 @@
 #include <QApplication>
 #include <QPointer>
 
+namespace {
+
+// The window the box belongs to: the active one, or else the first window
+// shown, so that the box is always transient for a window of the program.
+QWidget* Owner_window()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !window->parentWidget())
+            return window;
+    return nullptr;
+}
+
+}  // namespace
+
 void Show_modal_box(QMessageBox::Icon icon, std::string_view caption, std::string_view text)
 {
-    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> active = Owner_window();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(icon, Text_of(caption), Text_of(text), QMessageBox::Ok, active);
     box.setWindowModality(Qt::ApplicationModal);
