@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     // "quillot" link the title stays the program's own.
     QApplication::setApplicationName(Application_title(QCoreApplication::applicationFilePath()));
     QApplication::setWindowIcon(QIcon(":/pictures/quillot_icon.xpm"));
+    // Ties the window to its menu entry and icon in docks and task switchers.
+    QGuiApplication::setDesktopFileName("org.quillot.Quillot");
 
     TForm1 form1;
     Form1 = &form1;

@@ -28,9 +28,6 @@ TForm_about_help_me::TForm_about_help_me(QWidget* parent)
 {
     setWindowTitle("What About File Quillot.");
     setFont(Ms_sans_serif_font(11));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, button_face_colour);
-    setPalette(palette);
     setFixedSize(550, 121);
 
     const QFont text_font = Ms_sans_serif_font(13);
@@ -43,7 +40,7 @@ TForm_about_help_me::TForm_about_help_me(QWidget* parent)
         {16, 48, 510, 16}, text_font);
     Label11 = Make_label(this, QString::fromUtf8("Quillot, par son équipe : renommer en groupe, sans rien perdre."),
                          {92, 96, 369, 13}, Ms_sans_serif_font(11));
-    Set_text_colour(Label11, navy_colour);
+    Set_readable_text_colour(Label11, navy_colour);
 
     Image1 = new QLabel(this);
     Image1->setGeometry(16, 72, 45, 41);

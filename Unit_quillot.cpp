@@ -7,21 +7,25 @@
 #include "widgets/Error_report.h"
 #include "widgets/Form_style.h"
 #include "widgets/Found_list_model.h"
+#include "widgets/Found_list_view.h"
 #include "widgets/Modal_box.h"
 #include "widgets/Text_bytes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <limits>
+#include <optional>
 
 TForm1* Form1 = nullptr;
 
@@ -41,6 +45,17 @@ QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
     // No limit of its own: a path or a text of any length goes in whole.
     edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
+}
+
+// The folder that a drop from a file manager names: the folder itself, or the
+// folder of a file. Nothing for a link to elsewhere than this machine's files.
+std::optional<QString> Dropped_folder(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return std::nullopt;
+    const QFileInfo dropped(urls.first().toLocalFile());
+    return dropped.isDir() ? dropped.absoluteFilePath() : dropped.absolutePath();
 }
 
 bool Is_user_input(QEvent::Type type)
@@ -113,16 +128,16 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
 {
     setWindowTitle(QString::fromUtf8("Renommer des fichiers dans un répertoire"));
     setFont(Ms_sans_serif_font(11));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, button_face_colour);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    // The window's face and text are the user's theme's, as the classic
+    // system colours were.
     setAutoFillBackground(true);
+    setAcceptDrops(true);
     move(552, 307);
     resize(814, 418);
 
     Create_controls();
-    Create_undo_action();
+    Create_actions();
+    Name_for_assistive_technology();
     Connect_handlers();
     Set_tab_order();
     Edit_find_path->setFocus();
@@ -145,11 +160,11 @@ void TForm1::Create_controls()
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
 
     Label11 = Make_label(this, QString::fromUtf8("© Quillot"), {752, 404, 51, 13}, Ms_sans_serif_font(11));
-    Set_text_colour(Label11, navy_colour);
+    Set_readable_text_colour(Label11, navy_colour);
 
     Edit_file_search = Make_edit(this, {128, 56, 357, 21});
 
-    ListBox_file_found = new QListView(this);
+    ListBox_file_found = new Found_list_view(this);
     ListBox_file_found->setGeometry(16, 120, 469, 289);
     ListBox_file_found->setUniformItemSizes(true);
     ListBox_file_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -157,6 +172,8 @@ void TForm1::Create_controls()
     ListBox_file_found->setModel(found_list_);
 
     Edit_find_path = Make_edit(this, {128, 20, 357, 21});
+    // A folder dropped on the field is the window's to take, as a path.
+    Edit_find_path->setAcceptDrops(false);
 
     DirectoryOutline1 = new TDirectoryOutline(this);
     DirectoryOutline1->setGeometry(500, 20, 225, 393);
@@ -167,8 +184,13 @@ void TForm1::Create_controls()
     Edit_file_replace = Make_edit(this, {128, 92, 357, 21});
 }
 
-void TForm1::Create_undo_action()
+void TForm1::Create_actions()
 {
+    Action_help = new QAction(QString::fromUtf8("Aide"), this);
+    Action_help->setShortcut(QKeySequence::HelpContents);
+    Action_help->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action_help);
+
     Action_undo_run = new QAction(QString::fromUtf8("Annuler le renommage"), this);
     Action_undo_run->setShortcut(QKeySequence::Undo);
     // An edit field takes Ctrl+Z for itself first, to undo typing.
@@ -179,6 +201,23 @@ void TForm1::Create_undo_action()
     ListBox_file_found->addAction(Action_undo_run);
 }
 
+// Names that a screen reader says; the labels are tied to their fields
+// without an accelerator, which the captions do not have.
+void TForm1::Name_for_assistive_technology()
+{
+    const std::pair<QLabel*, QLineEdit*> captions[] = {
+        {Label_directory, Edit_find_path}, {Label_file_search, Edit_file_search}, {Label1, Edit_file_replace}};
+    for (const auto& [label, edit] : captions) {
+        label->setBuddy(edit);
+        edit->setAccessibleName(label->text().chopped(1));
+    }
+    SpeedButton2->setAccessibleName(Action_help->text());
+    SpeedButton2->setToolTip(Action_help->text());
+    ListBox_file_found->setAccessibleName(QString::fromUtf8("Fichiers trouvés"));
+    DirectoryOutline1->setAccessibleName(QString::fromUtf8("Répertoires"));
+    Button_run->installEventFilter(this);
+}
+
 void TForm1::Connect_handlers()
 {
     connect(DirectoryOutline1, &TDirectoryOutline::Change, this,
@@ -186,6 +225,8 @@ void TForm1::Connect_handlers()
     connect(Button_run, &QPushButton::clicked, this,
             [this] { Report_errors([this] { Button_runClick(Button_run); }); });
     connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { Report_errors([this] { SpeedButton2Click(SpeedButton2); }); });
+    connect(Action_help, &QAction::triggered, this,
             [this] { Report_errors([this] { SpeedButton2Click(SpeedButton2); }); });
     connect(Action_undo_run, &QAction::triggered, this,
             [this] { Report_errors([this] { Action_undo_runTriggered(Action_undo_run); }); });
@@ -248,8 +289,32 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (Dropped_folder(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> folder = Dropped_folder(*event->mimeData());
+    if (!folder)
+        return;
+    event->acceptProposedAction();
+    Edit_find_path->setText(*folder);
+    DirectoryOutline1->Select_directory(*folder);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Return and Enter press the focused "Lancer", as Space does.
+    if (watched == Button_run && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button_run->animateClick();
+            return true;
+        }
+    }
     // Installed on the application for as long as a run lasts. Escape asks
     // the run to stop; while renaming, no input reaches any control, so
     // nothing the run reads can change under it and no handler runs nested.

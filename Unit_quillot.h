@@ -10,10 +10,10 @@
 #include <memory>
 
 class Found_list_model;
+class Found_list_view;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QToolButton;
 class TDirectoryOutline;
@@ -30,7 +30,7 @@ public:
 
     QLabel* Label_file_search;
     QLineEdit* Edit_file_search;
-    QListView* ListBox_file_found;
+    Found_list_view* ListBox_file_found;
     QLabel* Label_directory;
     QLineEdit* Edit_find_path;
     TDirectoryOutline* DirectoryOutline1;
@@ -42,6 +42,8 @@ public:
     // "Annuler le renommage": in the found list's context menu, and Ctrl+Z
     // where the focus is not in an edit field.
     QAction* Action_undo_run;
+    // F1, as the help button, which stays out of the keyboard's way.
+    QAction* Action_help;
 
     void DirectoryOutline1Change(QObject* sender);
     void Button_runClick(QObject* sender);
@@ -50,6 +52,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,7 +61,8 @@ private:
     enum class Run_phase { idle, listing, renaming };
 
     void Create_controls();
-    void Create_undo_action();
+    void Create_actions();
+    void Name_for_assistive_technology();
     void Connect_handlers();
     void Set_tab_order();
     void Update_undo_action();

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListView>
+#include "widgets/Found_list_view.h"
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

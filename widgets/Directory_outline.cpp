@@ -35,14 +35,16 @@ QSize Outline_row_delegate::sizeHint(const QStyleOptionViewItem& option, const Q
 }
 
 TDirectoryOutline::TDirectoryOutline(QWidget* parent)
-    : QTreeView(parent), folders_(new QFileSystemModel(this)), directory_(QDir::currentPath())
+    : QTreeView(parent),
+      folders_(new QFileSystemModel(this)),
+      names_(new Name_column_only(this)),
+      directory_(QDir::currentPath())
 {
     folders_->setIconProvider(&icons_);
     folders_->setFilter(QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot);
     folders_->setRootPath("/");
-    setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        hideColumn(column);
+    names_->setSourceModel(folders_);
+    setModel(names_);
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setIconSize({14, 14});
@@ -60,12 +62,17 @@ TDirectoryOutline::TDirectoryOutline(QWidget* parent)
 
 void TDirectoryOutline::Select_directory(const QString& path)
 {
-    setCurrentIndex(folders_->index(path));
+    setCurrentIndex(Row_of(path));
+}
+
+QModelIndex TDirectoryOutline::Row_of(const QString& path) const
+{
+    return names_->mapFromSource(folders_->index(path));
 }
 
 void TDirectoryOutline::Show_directory(const QString& path)
 {
-    const QModelIndex index = folders_->index(path);
+    const QModelIndex index = Row_of(path);
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         expand(parent);
     setCurrentIndex(index);
@@ -94,7 +101,7 @@ void TDirectoryOutline::Center_current()
 
 void TDirectoryOutline::On_current_changed(const QModelIndex& current)
 {
-    const QString path = folders_->filePath(current);
+    const QString path = folders_->filePath(names_->mapToSource(current));
     if (!current.isValid() || path == directory_)
         return;
     directory_ = path;

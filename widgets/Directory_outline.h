@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractFileIconProvider>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -11,6 +12,16 @@ class Folder_leaf_icons : public QAbstractFileIconProvider {
 public:
     QIcon icon(IconType type) const override;
     QIcon icon(const QFileInfo& info) const override;
+};
+
+// The folders' names alone: the size, type and date columns are not shown,
+// and so are not offered to assistive technology either.
+class Name_column_only : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override { return column == 0; }
 };
 
 // Rows of the classic outline's height, whatever the font and the leaf ask.
@@ -46,10 +57,12 @@ private:
     void Center_current();
     void Show_directory(const QString& path);
     void On_current_changed(const QModelIndex& current);
+    QModelIndex Row_of(const QString& path) const;
 
     Folder_leaf_icons icons_;
     Outline_row_delegate rows_;
     QFileSystemModel* folders_;
+    Name_column_only* names_;
     QString directory_;
     bool following_start_ = true;
 };

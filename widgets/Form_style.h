@@ -14,15 +14,23 @@ class QWidget;
 // metrics where the original font is missing.
 QFont Ms_sans_serif_font(int pixel_height);
 
-inline const QColor button_face_colour{0xF0, 0xF0, 0xF0};
+// The credit lines' own colour, where the user's theme leaves it readable.
 inline const QColor navy_colour{0x00, 0x00, 0x80};
+// The least contrast between a text and its background that reads well
+// (WCAG 2, normal text).
+inline constexpr double readable_contrast = 4.5;
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double Contrast_ratio(const QColor& one, const QColor& other);
 
 // A label at its place in the window; it grows to fit its text but never
 // shrinks, so that no caption is cut where the fallback font is wider than
 // the original.
 QLabel* Make_label(QWidget* parent, const QString& text, const QRect& bounds, const QFont& font);
 
-void Set_text_colour(QWidget* widget, const QColor& colour);
+// Gives a label its own text colour when that reads on the window's face in
+// the user's theme, and leaves it the theme's text colour otherwise.
+void Set_readable_text_colour(QLabel* label, const QColor& colour);
 
 // A title and a close box only: no minimize or maximize, so that no modal
 // window can be put out of the user's reach.

@@ -11,10 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFileSystemModel>
-#include <QListView>
+#include "widgets/Found_list_view.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QMimeData>
 #include <QTimer>
 #include <QToolButton>
 
@@ -171,7 +172,7 @@ private slots:
         TForm1 form;
         QCOMPARE(form.windowTitle(), QString("Renommer des fichiers dans un répertoire"));
         QCOMPARE(form.pos(), QPoint(552, 307));
-        QCOMPARE(form.palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+        QCOMPARE(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
         QCOMPARE(form.Label11->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
         QVERIFY(!form.SpeedButton2->icon().isNull());
         QCOMPARE(form.SpeedButton2->focusPolicy(), Qt::NoFocus);
@@ -191,6 +192,80 @@ private slots:
         form.show();
         QTRY_VERIFY(form.DirectoryOutline1->currentIndex().isValid());
         QCOMPARE(form.DirectoryOutline1->visualRect(form.DirectoryOutline1->currentIndex()).height(), 13);
+    }
+
+    // What a screen reader says of each control, and the keys that reach
+    // every function.
+    void named_for_assistive_technology_and_reached_by_keyboard()
+    {
+        TForm1 form;
+        QCOMPARE(form.Label_directory->buddy(), form.Edit_find_path);
+        QCOMPARE(form.Label_file_search->buddy(), form.Edit_file_search);
+        QCOMPARE(form.Label1->buddy(), form.Edit_file_replace);
+        QCOMPARE(form.Edit_find_path->accessibleName(), QString::fromUtf8("Répertoire"));
+        QCOMPARE(form.Edit_file_search->accessibleName(), QString("Chercher"));
+        QCOMPARE(form.Edit_file_replace->accessibleName(), QString("Remplacer"));
+        QCOMPARE(form.SpeedButton2->accessibleName(), QString("Aide"));
+        QVERIFY(!form.ListBox_file_found->accessibleName().isEmpty());
+        QVERIFY(!form.DirectoryOutline1->accessibleName().isEmpty());
+        QCOMPARE(form.DirectoryOutline1->model()->columnCount(form.DirectoryOutline1->rootIndex()), 1);
+        QCOMPARE(form.SpeedButton2->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form.Action_help->shortcut(), QKeySequence(QKeySequence::HelpContents));
+        QVERIFY(form.actions().contains(form.Action_help));
+    }
+
+    void return_and_enter_on_focused_run_button_run()
+    {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            Temp_directory folder;
+            Create_files(folder, 2);
+            TForm1 form;
+            QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+            form.Button_run->setFocus();
+            Box_answerer seen;
+            QTest::keyClick(form.Button_run, key);
+            QTRY_VERIFY(seen.shown);
+            QCOMPARE(seen.text, QString("Number of file rename : 2"));
+        }
+    }
+
+    void dropped_folder_or_file_fills_path_field_data()
+    {
+        QTest::addColumn<QString>("dropped");  // relative to the folder; empty for the folder itself
+        QTest::addColumn<QString>("expected");  // idem; "unchanged" when the drop is refused
+        QTest::newRow("folder") << "sous dossier" << "sous dossier";
+        QTest::newRow("file") << "sous dossier/a b.txt" << "sous dossier";
+        QTest::newRow("remote") << "" << "unchanged";
+    }
+
+    void dropped_folder_or_file_fills_path_field()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(QString, expected);
+        Temp_directory folder;
+        folder.Create_folder("sous dossier");
+        folder.Create_file("sous dossier/a b.txt");
+        const QString start = QDir::currentPath();
+        TForm1 form;
+        form.Edit_find_path->setText("before");
+        QMimeData data;
+        data.setUrls({dropped.isEmpty() ? QUrl("https://example.org/photos/")
+                                        : QUrl::fromLocalFile(Path_text(folder.path()) + "/" + dropped)});
+        QDragEnterEvent enter({10, 10}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QDropEvent drop({10, 10}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+
+        if (expected == "unchanged") {
+            QVERIFY(!enter.isAccepted());
+            QCOMPARE(form.Edit_find_path->text(), QString("before"));
+        } else {
+            QVERIFY(enter.isAccepted());
+            const QString path = Path_text(folder.path()) + "/" + expected;
+            QCOMPARE(form.Edit_find_path->text(), path);
+            QCOMPARE(form.DirectoryOutline1->Directory(), path);
+        }
+        QDir::setCurrent(start);
     }
 
     void tab_order_starts_in_path_field()
