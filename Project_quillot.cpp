@@ -1,6 +1,7 @@
 #include "Unit_Form_about_help_me.h"
 #include "Unit_quillot.h"
 #include "widgets/Application_title.h"
+#include "widgets/Termination_request.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     TForm_about_help_me about(&form1);
     Form_about_help_me = &about;
 
+    const Termination_request termination([&form1] { form1.End_program(); });
     form1.show();
     const int status = QApplication::exec();
     Form_about_help_me = nullptr;

@@ -274,6 +274,13 @@ void TForm1::Action_undo_runTriggered(QObject*)
     quillot::Undo_run(*this, *file_system_, last_run_);
 }
 
+void TForm1::End_program()
+{
+    ending_ = true;
+    stop_requested_ = true;
+    QApplication::closeAllWindows();
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // While files are being renamed, closing stops the run before the next
@@ -282,7 +289,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     // program.
     if (run_phase_ != Run_phase::idle)
         stop_requested_ = true;
-    if (run_phase_ == Run_phase::renaming) {
+    if (run_phase_ == Run_phase::renaming && !ending_) {
         event->ignore();
         return;
     }
@@ -406,5 +413,6 @@ void TForm1::Show_message(std::string_view text, std::string_view caption)
 {
     run_phase_ = Run_phase::idle;
     found_list_->Show_rows_done();
-    Show_modal_box(QMessageBox::NoIcon, caption, text);
+    if (!ending_)
+        Show_modal_box(QMessageBox::NoIcon, caption, text);
 }

@@ -49,6 +49,9 @@ public:
     void Button_runClick(QObject* sender);
     void SpeedButton2Click(QObject* sender);
     void Action_undo_runTriggered(QObject* sender);
+    // Ends the program as the close box does, except that a run in progress
+    // stops before its next file without a word: the session is ending.
+    void End_program();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<quillot::File_system> file_system_;
     Run_phase run_phase_ = Run_phase::idle;
     bool stop_requested_ = false;
+    bool ending_ = false;
     QElapsedTimer since_events_;
 };
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's pictures as XPM files: the application icon (32 x 32,
-16 colours), the help glyph (23 x 22), the folder tree's leaf (14 x 14) and
-the found list's marks for a renamed row and a failed one (12 x 12).
+16 colours, and every size of the desktop's icon theme, as PNG and SVG), the
+help glyph (23 x 22), the folder tree's leaf (14 x 14) and the found list's
+marks for a renamed row and a failed one (12 x 12), each also at twice the
+size for screens scaled by two.
 Run it from this folder after changing a drawing; the XPM files are kept in
 the repository and compiled into the program."""
 
 import math
+import os
 import struct
 import zlib
 
@@ -30,17 +33,47 @@ def write_xpm(path, name, picture, palette):
         out.write(f'/* XPM */\nstatic const char *{name}[] = {{\n' + '\n'.join(lines) + '\n};\n')
 
 
-def write_png(path, picture, palette, scale):
-    """The picture enlarged by a whole factor, each pixel a square block, so
-    that the larger icon sizes stay as crisp as the 32 x 32 one."""
-    colours = {key: (0, 0, 0, 0) if value == 'None' else
-               (int(value[1:3], 16), int(value[3:5], 16), int(value[5:7], 16), 255)
-               for key, value in palette.items()}
+def rgba(palette):
+    return {key: (0, 0, 0, 0) if value == 'None' else
+            (int(value[1:3], 16), int(value[3:5], 16), int(value[5:7], 16), 255)
+            for key, value in palette.items()}
+
+
+def resampled(picture, palette, size):
+    """The picture at size x size pixels, as RGBA rows: whole enlargements
+    keep each pixel a square block, so that they stay as crisp as the
+    original; other sizes average the area each new pixel covers."""
+    colours = rgba(palette)
+    source = len(picture)
+    if size % source == 0:
+        scale = size // source
+        return [[colours[key] for key in row for _ in range(scale)] for row in picture for _ in range(scale)]
+    step = source / size
     rows = []
-    for row in picture:
-        line = b''.join(bytes(colours[key]) * scale for key in row)
-        rows += [b'\x00' + line] * scale
-    height, width = len(picture) * scale, len(picture[0]) * scale
+    for y in range(size):
+        row = []
+        for x in range(size):
+            total, weights = [0.0] * 4, 0.0
+            top, left = y * step, x * step
+            for sy in range(int(top), min(source, math.ceil(top + step))):
+                for sx in range(int(left), min(source, math.ceil(left + step))):
+                    weight = ((min(sy + 1, top + step) - max(sy, top)) *
+                              (min(sx + 1, left + step) - max(sx, left)))
+                    r, g, b, a = colours[picture[sy][sx]]
+                    # Premultiplied, so that transparent pixels add no colour.
+                    for channel, value in enumerate((r * a, g * a, b * a, a)):
+                        total[channel] += weight * value
+                    weights += weight
+            alpha = total[3] / weights
+            row.append(tuple(round(total[c] / total[3]) if total[3] else 0 for c in range(3)) + (round(alpha),))
+        rows.append(row)
+    return rows
+
+
+def write_png(path, picture, palette, size):
+    pixels = resampled(picture, palette, size)
+    rows = [b'\x00' + b''.join(bytes(pixel) for pixel in row) for row in pixels]
+    height, width = size, size
 
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
@@ -74,15 +107,16 @@ def application_icon():
     return picture, palette
 
 
-def help_glyph():
-    """A blue disc bearing a white question mark."""
+def help_glyph(scale):
+    """A blue disc bearing a white question mark, its disc drawn anew at
+    each scale so that its edge stays smooth."""
     palette = {' ': 'None', 'b': '#0000FF', 'n': '#000080', 'w': '#FFFFFF'}
-    picture = canvas(23, 22)
-    cx, cy, radius = 11, 10.5, 10
-    for y in range(22):
-        for x in range(23):
+    picture = canvas(23 * scale, 22 * scale)
+    cx, cy, radius = (11 + 0.5) * scale - 0.5, (10.5 + 0.5) * scale - 0.5, 10 * scale
+    for y in range(22 * scale):
+        for x in range(23 * scale):
             distance = math.hypot(x - cx, y - cy)
-            if distance <= radius - 1:
+            if distance <= radius - scale:
                 picture[y][x] = 'b'
             elif distance <= radius:
                 picture[y][x] = 'n'
@@ -99,7 +133,8 @@ def help_glyph():
     for row, text in enumerate(mark):
         for column, key in enumerate(text):
             if key == 'w':
-                picture[5 + row][8 + column] = 'w'
+                fill_rect(picture, (8 + column) * scale, (5 + row) * scale,
+                          (9 + column) * scale - 1, (6 + row) * scale - 1, 'w')
     return picture, palette
 
 
@@ -141,13 +176,44 @@ def error_mark():
     return picture, palette
 
 
+def write_svg(path, picture, palette):
+    """The picture as squares, one run of same-coloured pixels a rectangle:
+    sharp at any size."""
+    height, width = len(picture), len(picture[0])
+    shapes = []
+    for y, row in enumerate(picture):
+        x = 0
+        while x < width:
+            key = row[x]
+            run = 1
+            while x + run < width and row[x + run] == key:
+                run += 1
+            if palette[key] != 'None':
+                shapes.append(f'<rect x="{x}" y="{y}" width="{run}" height="1" fill="{palette[key]}"/>')
+            x += run
+    with open(path, 'w') as out:
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+                  f'viewBox="0 0 {width} {height}" shape-rendering="crispEdges">\n' + '\n'.join(shapes) + '\n</svg>\n')
+
+
+def doubled(picture_and_palette):
+    """Every pixel a 2 x 2 block: the picture for screens at twice the scale."""
+    picture, palette = picture_and_palette
+    return [[key for key in row for _ in range(2)] for row in picture for _ in range(2)], palette
+
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
 if __name__ == '__main__':
     icon = application_icon()
     write_xpm('quillot_icon.xpm', 'quillot_icon', *icon)
-    for scale in (1, 2, 4, 8):
-        size = 32 * scale
-        write_png(f'icons/{size}x{size}/quillot.png', *icon, scale)
-    write_xpm('help_glyph.xpm', 'help_glyph', *help_glyph())
-    write_xpm('folder_leaf.xpm', 'folder_leaf', *folder_leaf())
-    write_xpm('renamed_mark.xpm', 'renamed_mark', *renamed_mark())
-    write_xpm('error_mark.xpm', 'error_mark', *error_mark())
+    for size in ICON_SIZES:
+        os.makedirs(f'icons/{size}x{size}', exist_ok=True)
+        write_png(f'icons/{size}x{size}/quillot.png', *icon, size)
+    os.makedirs('icons/scalable', exist_ok=True)
+    write_svg('icons/scalable/quillot.svg', *icon)
+    write_xpm('help_glyph.xpm', 'help_glyph', *help_glyph(1))
+    write_xpm('help_glyph@2x.xpm', 'help_glyph_2x', *help_glyph(2))
+    for name, drawing in (('folder_leaf', folder_leaf), ('renamed_mark', renamed_mark), ('error_mark', error_mark)):
+        write_xpm(f'{name}.xpm', name, *drawing())
+        write_xpm(f'{name}@2x.xpm', f'{name}_2x', *doubled(drawing()))
