@@ -6,6 +6,7 @@
 #include "Unit_quillot.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
+#include "widgets/Text_bytes.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -137,9 +138,9 @@ int main(int argc, char* argv[])
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    form.Edit_find_path->setText(QString::fromLocal8Bit(argv[1]));
-    form.Edit_file_search->setText(QString::fromLocal8Bit(argv[2]));
-    form.Edit_file_replace->setText(QString::fromLocal8Bit(argv[3]));
+    form.Edit_find_path->setText(Text_of(argv[1]));
+    form.Edit_file_search->setText(Text_of(argv[2]));
+    form.Edit_file_replace->setText(Text_of(argv[3]));
 
     Paint_counter paint_counter;
     form.ListBox_file_found->viewport()->installEventFilter(&paint_counter);
@@ -183,8 +184,8 @@ int main(int argc, char* argv[])
         std::fputs("the run renamed nothing or showed no count\n", stderr);
         return 1;
     }
-    std::printf("count_message=%s\n", count_message.toUtf8().constData());
-    std::printf("undo_message=%s\n", undo_message.toUtf8().constData());
+    std::printf("count_message=%s\n", Bytes_of(count_message).c_str());
+    std::printf("undo_message=%s\n", Bytes_of(undo_message).c_str());
     std::printf("rows=%d\n", rows);
     std::printf("listing_s=%.6f\n", (run.first_rename - run.listing_start) / 1e3);
     std::printf("renaming_s=%.6f\n", (box_shown - run.first_rename) / 1e3);

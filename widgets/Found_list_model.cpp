@@ -75,7 +75,7 @@ QVariant Found_list_model::New_name_tip(std::size_t row) const
     try {
         return heading + Text_of(quillot::Replace_in_name(paths_.name_at(row), record_.search, record_.replacement));
     } catch (const std::exception& error) {
-        return heading + QString::fromUtf8(error.what());
+        return heading + Text_of(error.what());
     }
 }
 

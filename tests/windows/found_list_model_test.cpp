@@ -1,4 +1,5 @@
 #include "widgets/Found_list_model.h"
+#include "widgets/Text_bytes.h"
 
 #include <QIcon>
 #include <QSignalSpy>
@@ -16,7 +17,7 @@ private slots:
         model.Append(path);
         model.Publish();
         QCOMPARE(model.Item(0), path);
-        QCOMPARE(model.index(0).data().toString(), QString::fromUtf8(path));
+        QCOMPARE(model.index(0).data().toString(), Text_of(path));
     }
 
     void first_row_shows_at_once_and_the_rest_on_publish()
