@@ -6,6 +6,7 @@
 #include "Unit_quillot.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
+#include "widgets/Found_list_view.h"
 #include "widgets/Text_bytes.h"
 
 #include <QAbstractItemModel>
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include "widgets/Found_list_view.h"
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

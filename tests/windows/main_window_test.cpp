@@ -6,12 +6,12 @@
 #include "support/temp_directory.h"
 #include "widgets/Application_title.h"
 #include "widgets/Directory_outline.h"
+#include "widgets/Found_list_view.h"
 #include "widgets/Text_bytes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QFileSystemModel>
-#include "widgets/Found_list_view.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
