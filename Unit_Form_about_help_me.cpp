@@ -4,8 +4,8 @@
 #include "widgets/Form_style.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -23,16 +23,16 @@ QMargins Frame_margins(const QWidget& window)
 
 }  // namespace
 
-TForm_about_help_me::TForm_about_help_me(QWidget* parent)
-    : QDialog(parent, Qt::Tool | close_box_only)
+TForm_about_help_me::TForm_about_help_me(QWidget* parent) : QDialog(parent, Qt::Tool | close_box_only)
 {
     setWindowTitle("What About File Quillot.");
     setFont(Ms_sans_serif_font(11));
     setFixedSize(550, 121);
 
     const QFont text_font = Ms_sans_serif_font(13);
-    Label1 = Make_label(this, QString::fromUtf8("Quillot est un programme qui renomme les fichiers en groupe d'un répertoire."),
-                        {16, 8, 500, 16}, text_font);
+    Label1 = Make_label(
+        this, QString::fromUtf8("Quillot est un programme qui renomme les fichiers en groupe d'un répertoire."),
+        {16, 8, 500, 16}, text_font);
     Label2 = Make_label(this, QString::fromUtf8("Sur une idée de Talmio : remplacer dans un répertoire donné,"),
                         {16, 28, 396, 16}, text_font);
     Label3 = Make_label(
@@ -94,8 +94,8 @@ void TForm_about_help_me::Center_on_screen()
     centred_with_frame_ = Frame_margins(*this);
     // Before its first showing the window has no frame yet; the main
     // window's, drawn by the same window manager, is the best guess.
-    const QMargins frame_margins = centred_with_frame_.isNull() && parentWidget() ? Frame_margins(*parentWidget())
-                                                                                 : centred_with_frame_;
+    const QMargins frame_margins =
+        centred_with_frame_.isNull() && parentWidget() ? Frame_margins(*parentWidget()) : centred_with_frame_;
     QRect frame = geometry().marginsAdded(frame_margins);
     frame.moveCenter(screen->availableGeometry().center());
     // The client's place, not the frame's: the window manager keeps it

@@ -226,9 +226,9 @@ private:
 
 const Rename_system_calls& Real_rename_system_calls()
 {
-    static const Rename_system_calls calls{System_rename_noreplace, System_link,   System_unlink,
-                                           System_create_exclusive, System_descriptor_status,
-                                           System_status,           System_rename, ::close};
+    static const Rename_system_calls calls{
+        System_rename_noreplace,  System_link,   System_unlink, System_create_exclusive,
+        System_descriptor_status, System_status, System_rename, ::close};
     return calls;
 }
 

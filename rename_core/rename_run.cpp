@@ -125,8 +125,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
 
 Folder_changed_error::Folder_changed_error()
     : std::runtime_error("Le répertoire renommé n'est plus à sa place : rien n'a été remis à son ancien nom")
-{
-}
+{}
 
 void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
 {

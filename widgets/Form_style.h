@@ -34,4 +34,5 @@ void Set_readable_text_colour(QLabel* label, const QColor& colour);
 
 // A title and a close box only: no minimize or maximize, so that no modal
 // window can be put out of the user's reach.
-inline constexpr Qt::WindowFlags close_box_only = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags close_box_only =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

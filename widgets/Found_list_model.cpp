@@ -25,7 +25,8 @@ const QIcon& Error_mark()
 }  // namespace
 
 Found_list_model::Found_list_model(const quillot::Run_record& record, QObject* parent)
-    : QAbstractListModel(parent), record_(record)
+    : QAbstractListModel(parent),
+      record_(record)
 {
     since_last_batch_.start();
 }

@@ -8,10 +8,8 @@ namespace {
 TEST(Compact_path_list, GivesBackExactBytesAndNamesInOrder)
 {
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"/photos/a.jpg", "a.jpg"},
-        {"/photos/\xff\xfe.jpg", "\xff\xfe.jpg"},
-        {"/photos/", ""},
-        {std::string("/photos/nul\0byte", 16), std::string("nul\0byte", 8)},
+        {"/photos/a.jpg", "a.jpg"}, {"/photos/\xff\xfe.jpg", "\xff\xfe.jpg"},
+        {"/photos/", ""},           {std::string("/photos/nul\0byte", 16), std::string("nul\0byte", 8)},
         {"/photos/c.jpg", "c.jpg"},
     };
     Compact_path_list list;

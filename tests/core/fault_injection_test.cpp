@@ -18,10 +18,10 @@ using testing::Temp_directory;
 constexpr int file_count = 50;
 
 // Every code the errno mapping can give, and one it carries as it is (ELOOP).
-constexpr int codes[] = {io_code::file_not_found,     io_code::invalid_file_name, io_code::too_many_open_files,
-                         io_code::access_denied,      io_code::not_same_device,   io_code::sharing_violation,
-                         io_code::invalid_parameter,  io_code::disk_full_system,  io_code::already_exists,
-                         io_code::name_too_long,      io_code::device_failure,    ELOOP};
+constexpr int codes[] = {io_code::file_not_found,    io_code::invalid_file_name, io_code::too_many_open_files,
+                         io_code::access_denied,     io_code::not_same_device,   io_code::sharing_violation,
+                         io_code::invalid_parameter, io_code::disk_full_system,  io_code::already_exists,
+                         io_code::name_too_long,     io_code::device_failure,    ELOOP};
 
 std::vector<std::string> Sorted_contents(const Temp_directory& folder)
 {

@@ -31,17 +31,29 @@ TEST(Io_error, MessageIsChosenByCode)
 TEST(Io_error, CodeIsMappedFromErrno)
 {
     const std::pair<int, int> table[] = {
-        {ENOENT, io_code::file_not_found},        {ENOTDIR, io_code::invalid_file_name},
-        {EMFILE, io_code::too_many_open_files},   {ENFILE, io_code::too_many_open_files},
-        {EACCES, io_code::access_denied},         {EPERM, io_code::access_denied},
-        {EROFS, io_code::access_denied},          {EEXIST, io_code::already_exists},
-        {ENOTEMPTY, io_code::already_exists},     {ENAMETOOLONG, io_code::name_too_long},
-        {ENOSPC, io_code::disk_full_system},      {EBUSY, io_code::sharing_violation},
-        {EXDEV, io_code::not_same_device},        {EINVAL, io_code::invalid_parameter},
-        {ELOOP, ELOOP},                           {EDQUOT, EDQUOT},
+        {ENOENT, io_code::file_not_found},
+        {ENOTDIR, io_code::invalid_file_name},
+        {EMFILE, io_code::too_many_open_files},
+        {ENFILE, io_code::too_many_open_files},
+        {EACCES, io_code::access_denied},
+        {EPERM, io_code::access_denied},
+        {EROFS, io_code::access_denied},
+        {EEXIST, io_code::already_exists},
+        {ENOTEMPTY, io_code::already_exists},
+        {ENAMETOOLONG, io_code::name_too_long},
+        {ENOSPC, io_code::disk_full_system},
+        {EBUSY, io_code::sharing_violation},
+        {EXDEV, io_code::not_same_device},
+        {EINVAL, io_code::invalid_parameter},
+        {ELOOP, ELOOP},
+        {EDQUOT, EDQUOT},
         // Numbers of codes with a message of their own are not carried as they are.
-        {EIO, io_code::device_failure},      {EINTR, io_code::device_failure},       {ESRCH, io_code::device_failure},
-        {ENETDOWN, io_code::device_failure}, {ENETUNREACH, io_code::device_failure}, {EISCONN, io_code::device_failure},
+        {EIO, io_code::device_failure},
+        {EINTR, io_code::device_failure},
+        {ESRCH, io_code::device_failure},
+        {ENETDOWN, io_code::device_failure},
+        {ENETUNREACH, io_code::device_failure},
+        {EISCONN, io_code::device_failure},
     };
     for (const auto& [errno_value, code] : table)
         EXPECT_EQ(Io_code_from_errno(errno_value), code) << errno_value;

@@ -1,5 +1,5 @@
-#include "rename_core/io_error.h"
 #include "rename_core/name_substitution.h"
+#include "rename_core/io_error.h"
 #include "support/io_error_code.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +24,18 @@ TEST_P(Replace_in_name_test, YieldsExpectedName)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Replace_in_name_test,
-    ::testing::Values(
-        Substitution_case{"photo_2009.jpg", "2009", "2010", "photo_2010.jpg"},
-        Substitution_case{"abcabc", "bc", "X", "aXabc"},
-        Substitution_case{"a_a_a", "a", "b", "b_a_a"},
-        Substitution_case{"aaa", "aa", "b", "ba"},
-        Substitution_case{"abc", "c", "", "ab"},
-        Substitution_case{"abc", "abc", "Z", "Z"},
-        Substitution_case{"abc", "abc", "", ""},
-        Substitution_case{"ab", "b", "LONGER", "aLONGER"},
-        Substitution_case{"ab", "a", "aa", "aab"},
-        Substitution_case{"Photo.jpg", "photo", "x", "Photo.jpg"},
-        Substitution_case{"report.txt", ".txt", ".bak", "report.bak"},
-        Substitution_case{"abc", "", "X", "Xabc"},
-        Substitution_case{"ab", "abc", "X", "ab"},
-        Substitution_case{"", "a", "X", ""},
-        Substitution_case{"\xff\xfe-\xe9t\xe9.txt", "\xe9", "e", "\xff\xfe-et\xe9.txt"},
-        Substitution_case{"caf\xc3\xa9.txt", "\xc3", "", "caf\xa9.txt"},
-        Substitution_case{std::string("a\0b", 3), std::string("\0", 1), "_", "a_b"}));
+    ::testing::Values(Substitution_case{"photo_2009.jpg", "2009", "2010", "photo_2010.jpg"},
+                      Substitution_case{"abcabc", "bc", "X", "aXabc"}, Substitution_case{"a_a_a", "a", "b", "b_a_a"},
+                      Substitution_case{"aaa", "aa", "b", "ba"}, Substitution_case{"abc", "c", "", "ab"},
+                      Substitution_case{"abc", "abc", "Z", "Z"}, Substitution_case{"abc", "abc", "", ""},
+                      Substitution_case{"ab", "b", "LONGER", "aLONGER"}, Substitution_case{"ab", "a", "aa", "aab"},
+                      Substitution_case{"Photo.jpg", "photo", "x", "Photo.jpg"},
+                      Substitution_case{"report.txt", ".txt", ".bak", "report.bak"},
+                      Substitution_case{"abc", "", "X", "Xabc"}, Substitution_case{"ab", "abc", "X", "ab"},
+                      Substitution_case{"", "a", "X", ""},
+                      Substitution_case{"\xff\xfe-\xe9t\xe9.txt", "\xe9", "e", "\xff\xfe-et\xe9.txt"},
+                      Substitution_case{"caf\xc3\xa9.txt", "\xc3", "", "caf\xa9.txt"},
+                      Substitution_case{std::string("a\0b", 3), std::string("\0", 1), "_", "a_b"}));
 
 TEST(Replace_in_name, AcceptsResultOfExactlyBufferSize)
 {

@@ -21,22 +21,25 @@ void Expect_parts(const Path_case& c, const Path_style& style)
 }
 
 class Windows_path_parts : public ::testing::TestWithParam<Path_case> {};
-TEST_P(Windows_path_parts, Split) { Expect_parts(GetParam(), windows_path_style); }
+TEST_P(Windows_path_parts, Split)
+{
+    Expect_parts(GetParam(), windows_path_style);
+}
 INSTANTIATE_TEST_SUITE_P(Cases, Windows_path_parts,
                          ::testing::Values(Path_case{"c:\\photos\\a.jpg", "c:\\photos", "a.jpg"},
-                                           Path_case{"c:\\a.jpg", "c:\\", "a.jpg"},
-                                           Path_case{"\\a.jpg", "\\", "a.jpg"},
-                                           Path_case{"c:\\\\a.jpg", "c:\\\\", "a.jpg"},
-                                           Path_case{"a.jpg", "", "a.jpg"},
+                                           Path_case{"c:\\a.jpg", "c:\\", "a.jpg"}, Path_case{"\\a.jpg", "\\", "a.jpg"},
+                                           Path_case{"c:\\\\a.jpg", "c:\\\\", "a.jpg"}, Path_case{"a.jpg", "", "a.jpg"},
                                            Path_case{"c:a.jpg", "c:", "a.jpg"},
                                            Path_case{"c:\\photos\\2009\\", "c:\\photos\\2009", ""}));
 
 class Posix_path_parts : public ::testing::TestWithParam<Path_case> {};
-TEST_P(Posix_path_parts, Split) { Expect_parts(GetParam(), posix_path_style); }
+TEST_P(Posix_path_parts, Split)
+{
+    Expect_parts(GetParam(), posix_path_style);
+}
 INSTANTIATE_TEST_SUITE_P(Cases, Posix_path_parts,
                          ::testing::Values(Path_case{"/photos/a.jpg", "/photos", "a.jpg"},
-                                           Path_case{"/a.jpg", "/", "a.jpg"},
-                                           Path_case{"//a.jpg", "//", "a.jpg"},
+                                           Path_case{"/a.jpg", "/", "a.jpg"}, Path_case{"//a.jpg", "//", "a.jpg"},
                                            Path_case{"a.jpg", "", "a.jpg"},
                                            Path_case{"/photos/c:a.jpg", "/photos", "c:a.jpg"},
                                            Path_case{"photos/a\\b.jpg", "photos", "a\\b.jpg"},

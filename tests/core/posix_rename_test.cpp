@@ -1,5 +1,5 @@
-#include "rename_core/io_error.h"
 #include "rename_core/posix_rename.h"
+#include "rename_core/io_error.h"
 #include "support/io_error_code.h"
 #include "support/temp_directory.h"
 
@@ -29,36 +29,74 @@ void Before_call()
 }
 
 // Every call of the table, with the neighbour acting before it.
-int Watched_rename_noreplace(int f, const char* a, const char* b) { return Before_call(), Real.rename_noreplace(f, a, b); }
-int Watched_link(int f, const char* a, const char* b) { return Before_call(), Real.link(f, a, b); }
-int Watched_unlink(int f, const char* a) { return Before_call(), Real.unlink(f, a); }
-int Watched_create(int f, const char* a) { return Before_call(), Real.create_exclusive(f, a); }
-int Watched_descriptor_status(int d, File_status& s) { return Before_call(), Real.descriptor_status(d, s); }
-int Watched_status(int f, const char* a, File_status& s) { return Before_call(), Real.status(f, a, s); }
-int Watched_rename(int f, const char* a, const char* b) { return Before_call(), Real.rename(f, a, b); }
-int Watched_close(int d) { return Before_call(), Real.close(d); }
+int Watched_rename_noreplace(int f, const char* a, const char* b)
+{
+    return Before_call(), Real.rename_noreplace(f, a, b);
+}
+int Watched_link(int f, const char* a, const char* b)
+{
+    return Before_call(), Real.link(f, a, b);
+}
+int Watched_unlink(int f, const char* a)
+{
+    return Before_call(), Real.unlink(f, a);
+}
+int Watched_create(int f, const char* a)
+{
+    return Before_call(), Real.create_exclusive(f, a);
+}
+int Watched_descriptor_status(int d, File_status& s)
+{
+    return Before_call(), Real.descriptor_status(d, s);
+}
+int Watched_status(int f, const char* a, File_status& s)
+{
+    return Before_call(), Real.status(f, a, s);
+}
+int Watched_rename(int f, const char* a, const char* b)
+{
+    return Before_call(), Real.rename(f, a, b);
+}
+int Watched_close(int d)
+{
+    return Before_call(), Real.close(d);
+}
 
 int Refused(int error)
 {
     errno = error;
     return -1;
 }
-int Refuse_flag(int, const char*, const char*) { return Before_call(), Refused(EINVAL); }
-int Refuse_link(int, const char*, const char*) { return Before_call(), Refused(EPERM); }
-int Failing_rename(int, const char*, const char*) { return Before_call(), Refused(EIO); }
-int Failing_descriptor_status(int, File_status&) { return Before_call(), Refused(EIO); }
+int Refuse_flag(int, const char*, const char*)
+{
+    return Before_call(), Refused(EINVAL);
+}
+int Refuse_link(int, const char*, const char*)
+{
+    return Before_call(), Refused(EPERM);
+}
+int Failing_rename(int, const char*, const char*)
+{
+    return Before_call(), Refused(EIO);
+}
+int Failing_descriptor_status(int, File_status&)
+{
+    return Before_call(), Refused(EIO);
+}
 int Refuse_unlink_of_old(int f, const char* name)
 {
     // Lets the cleaning of the new name through, refuses the old one.
     return std::string_view(name) == "old" ? (Before_call(), Refused(EBUSY)) : Watched_unlink(f, name);
 }
 
-const Rename_system_calls with_flag{Watched_rename_noreplace, Watched_link, Watched_unlink, Watched_create,
+const Rename_system_calls with_flag{Watched_rename_noreplace,  Watched_link,   Watched_unlink, Watched_create,
                                     Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
-const Rename_system_calls by_link{Refuse_flag, Watched_link, Watched_unlink, Watched_create,
-                                  Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
-const Rename_system_calls by_reservation{Refuse_flag, Refuse_link, Watched_unlink, Watched_create,
-                                         Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+const Rename_system_calls by_link{
+    Refuse_flag,    Watched_link,   Watched_unlink, Watched_create, Watched_descriptor_status,
+    Watched_status, Watched_rename, Watched_close};
+const Rename_system_calls by_reservation{
+    Refuse_flag,    Refuse_link,    Watched_unlink, Watched_create, Watched_descriptor_status,
+    Watched_status, Watched_rename, Watched_close};
 
 struct Route {
     const char* label;
@@ -186,20 +224,20 @@ using Rename_fallback = Rename_route;
 TEST_F(Rename_fallback, FailedUnlinkOfOldNameLeavesOnlyOldName)
 {
     folder.Create_file("old");
-    const Rename_system_calls unlink_fails{Refuse_flag, Watched_link, Refuse_unlink_of_old, Watched_create,
-                                           Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+    const Rename_system_calls unlink_fails{
+        Refuse_flag,    Watched_link,   Refuse_unlink_of_old, Watched_create, Watched_descriptor_status,
+        Watched_status, Watched_rename, Watched_close};
     EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", unlink_fails); }), io_code::sharing_violation);
     EXPECT_EQ(folder.Names(), Names{"old"});
 }
 
 TEST_F(Rename_fallback, ReservationIsRemovedWhenTheRenameFails)
 {
-    for (const auto& failing : {Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create,
-                                                    Watched_descriptor_status, Watched_status, Failing_rename,
-                                                    Watched_close},
-                                Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create,
-                                                    Failing_descriptor_status, Watched_status, Watched_rename,
-                                                    Watched_close}}) {
+    for (const auto& failing :
+         {Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Watched_descriptor_status,
+                              Watched_status, Failing_rename, Watched_close},
+          Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Failing_descriptor_status,
+                              Watched_status, Watched_rename, Watched_close}}) {
         folder.Create_file("old");
         EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", failing); }), io_code::device_failure);
         EXPECT_EQ(folder.Names(), Names{"old"});
@@ -245,14 +283,17 @@ int Folding_rename_noreplace(int f, const char* a, const char* b)
 {
     return Real.rename_noreplace(f, Folded(a).c_str(), Folded(b).c_str());
 }
-int Folding_status(int f, const char* a, File_status& s) { return Real.status(f, Folded(a).c_str(), s); }
+int Folding_status(int f, const char* a, File_status& s)
+{
+    return Real.status(f, Folded(a).c_str(), s);
+}
 
 TEST_F(Rename_fallback, CaseOnlyRenameOnCaseFoldingFileSystemGoesThroughTemporaryName)
 {
     folder.Create_file("photo");
     folder.Create_file("other");
-    const Rename_system_calls folding{Folding_rename_noreplace, Real.link, Real.unlink, Real.create_exclusive,
-                                      Real.descriptor_status, Folding_status, Real.rename, Real.close};
+    const Rename_system_calls folding{Folding_rename_noreplace, Real.link,      Real.unlink, Real.create_exclusive,
+                                      Real.descriptor_status,   Folding_status, Real.rename, Real.close};
     Rename("photo", "Photo", folding);
     EXPECT_EQ(folder.Names(), (Names{"other", "photo"})) << "no temporary name left behind";
     EXPECT_EQ(folder.Content("photo"), "photo");

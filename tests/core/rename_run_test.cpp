@@ -1,6 +1,6 @@
 #include "rename_core/name_substitution.h"
-#include "support/hooked_file_system.h"
 #include "support/current_directory.h"
+#include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 
 #include <algorithm>
@@ -298,8 +298,6 @@ TEST_F(Renaming_place_test, FolderSwappedForLinkBetweenPassesRenamesInListedFold
     EXPECT_EQ(folder.Content("other/a_2009"), "other") << "the folder behind the link is untouched";
     Expect_count_message(1);
 }
-
-
 
 TEST_F(Rename_run_test, ReplacementEqualToSearchCountsAndChangesNothing)
 {

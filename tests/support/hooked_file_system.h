@@ -35,9 +35,9 @@ private:
     class Hooked_folder : public Open_folder {
     public:
         Hooked_folder(std::unique_ptr<Open_folder> inner, Hooked_file_system& owner)
-            : inner_(std::move(inner)), owner_(owner)
-        {
-        }
+            : inner_(std::move(inner)),
+              owner_(owner)
+        {}
         bool Next(Directory_entry& entry) override
         {
             if (!inner_->Next(entry)) {

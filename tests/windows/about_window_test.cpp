@@ -1,6 +1,6 @@
-#include "widgets/Form_style.h"
 #include "Unit_Form_about_help_me.h"
 #include "Unit_quillot.h"
+#include "widgets/Form_style.h"
 
 #include <QLabel>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "widgets/Application_title.h"
 #include "widgets/Error_report.h"
 #include "support/box_answerer.h"
+#include "widgets/Application_title.h"
 
 #include <QTest>
 
@@ -17,7 +17,8 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("shown");
         QTest::newRow("code") << QByteArray("Erreur E/S 183") << QByteArray("Erreur E/S 183.");
-        QTest::newRow("accented end") << QByteArray("Accès au fichier refusé") << QByteArray("Accès au fichier refusé.");
+        QTest::newRow("accented end") << QByteArray("Accès au fichier refusé")
+                                      << QByteArray("Accès au fichier refusé.");
         QTest::newRow("already a period") << QByteArray("Fin.") << QByteArray("Fin.");
         QTest::newRow("sorts before period") << QByteArray("Fin!") << QByteArray("Fin!");
         QTest::newRow("empty") << QByteArray("") << QByteArray("");
@@ -34,9 +35,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("program") << "/usr/bin/Project_quillot" << "Project_quillot";
-        QTest::newRow("capitals and dots") << "./QUILLOT.Release.bin" << "Quillot";
-        QTest::newRow("first letter kept") << "quillot" << "quillot";
+        QTest::newRow("program") << "/usr/bin/Project_quillot"
+                                 << "Project_quillot";
+        QTest::newRow("capitals and dots") << "./QUILLOT.Release.bin"
+                                           << "Quillot";
+        QTest::newRow("first letter kept") << "quillot"
+                                           << "quillot";
     }
 
     void title_comes_from_executable_name()

@@ -9,13 +9,13 @@
 #include "widgets/Found_list_view.h"
 #include "widgets/Text_bytes.h"
 
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFileSystemModel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QMimeData>
 #include <QTimer>
 #include <QToolButton>
 
@@ -52,8 +52,8 @@ void Create_files(const Temp_directory& folder, int count)
 int Count_names_with(const Temp_directory& folder, const std::string& part)
 {
     const std::vector<std::string> names = folder.Names();
-    return static_cast<int>(
-        std::count_if(names.begin(), names.end(), [&](const std::string& name) { return name.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(
+        names.begin(), names.end(), [&](const std::string& name) { return name.find(part) != std::string::npos; }));
 }
 
 // A slow disk: every entry and every rename takes a while, so that the
@@ -142,11 +142,16 @@ private slots:
         QFETCH(int, font_height);
         TForm1 form;
         const std::map<QString, QWidget*> controls = {
-            {"Label_file_search", form.Label_file_search}, {"Label_directory", form.Label_directory},
-            {"Label1", form.Label1},                       {"Label11", form.Label11},
-            {"SpeedButton2", form.SpeedButton2},           {"Edit_file_search", form.Edit_file_search},
-            {"ListBox_file_found", form.ListBox_file_found}, {"Edit_find_path", form.Edit_find_path},
-            {"DirectoryOutline1", form.DirectoryOutline1}, {"Button_run", form.Button_run},
+            {"Label_file_search", form.Label_file_search},
+            {"Label_directory", form.Label_directory},
+            {"Label1", form.Label1},
+            {"Label11", form.Label11},
+            {"SpeedButton2", form.SpeedButton2},
+            {"Edit_file_search", form.Edit_file_search},
+            {"ListBox_file_found", form.ListBox_file_found},
+            {"Edit_find_path", form.Edit_find_path},
+            {"DirectoryOutline1", form.DirectoryOutline1},
+            {"Button_run", form.Button_run},
             {"Edit_file_replace", form.Edit_file_replace},
         };
         QWidget* widget = controls.at(control);
@@ -231,11 +236,14 @@ private slots:
 
     void dropped_folder_or_file_fills_path_field_data()
     {
-        QTest::addColumn<QString>("dropped");  // relative to the folder; empty for the folder itself
+        QTest::addColumn<QString>("dropped");   // relative to the folder; empty for the folder itself
         QTest::addColumn<QString>("expected");  // idem; "unchanged" when the drop is refused
-        QTest::newRow("folder") << "sous dossier" << "sous dossier";
-        QTest::newRow("file") << "sous dossier/a b.txt" << "sous dossier";
-        QTest::newRow("remote") << "" << "unchanged";
+        QTest::newRow("folder") << "sous dossier"
+                                << "sous dossier";
+        QTest::newRow("file") << "sous dossier/a b.txt"
+                              << "sous dossier";
+        QTest::newRow("remote") << ""
+                                << "unchanged";
     }
 
     void dropped_folder_or_file_fills_path_field()
@@ -274,8 +282,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(QApplication::focusWidget(), form.Edit_find_path);
-        const QList<QWidget*> expected = {form.Edit_file_search, form.Edit_file_replace, form.ListBox_file_found,
-                                          form.DirectoryOutline1, form.Button_run, form.Edit_find_path};
+        const QList<QWidget*> expected = {form.Edit_file_search,  form.Edit_file_replace, form.ListBox_file_found,
+                                          form.DirectoryOutline1, form.Button_run,        form.Edit_find_path};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -365,10 +373,10 @@ private slots:
     {
         QTest::addColumn<int>("code");
         namespace code = quillot::io_code;
-        for (const int value : {code::file_not_found, code::invalid_file_name, code::too_many_open_files,
-                                code::access_denied, code::not_same_device, code::sharing_violation,
-                                code::invalid_parameter, code::disk_full_system, code::already_exists,
-                                code::name_too_long, code::device_failure})
+        for (const int value :
+             {code::file_not_found, code::invalid_file_name, code::too_many_open_files, code::access_denied,
+              code::not_same_device, code::sharing_violation, code::invalid_parameter, code::disk_full_system,
+              code::already_exists, code::name_too_long, code::device_failure})
             QTest::newRow(std::to_string(value).c_str()) << value;
     }
 
@@ -389,8 +397,9 @@ private slots:
         QCOMPARE(seen.caption, QString("Project_quillot"));
         QCOMPARE(Rows(form).size(), 4);
         const std::vector<std::string> names = folder.Names();
-        QCOMPARE(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.ends_with("2010"); }),
-                 2);
+        QCOMPARE(
+            std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.ends_with("2010"); }),
+            2);
         const QModelIndex failed = form.ListBox_file_found->currentIndex();
         QCOMPARE(failed.row(), 2);
         QVERIFY(form.ListBox_file_found->selectionModel()->isSelected(failed));

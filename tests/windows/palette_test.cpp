@@ -53,7 +53,8 @@ private slots:
                         continue;
                     const double contrast = Contrast_ratio(label->palette().color(QPalette::WindowText),
                                                            window->palette().color(QPalette::Window));
-                    QVERIFY2(contrast >= readable_contrast, qPrintable(label->text() + ": " + QString::number(contrast)));
+                    QVERIFY2(contrast >= readable_contrast,
+                             qPrintable(label->text() + ": " + QString::number(contrast)));
                 }
             }
             QCOMPARE(form.Label11->palette().color(QPalette::WindowText) == navy_colour, navy_kept);
