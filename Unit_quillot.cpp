@@ -168,6 +168,9 @@ void TForm1::Create_controls()
     ListBox_file_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox_file_found->setIconSize({12, 12});
     ListBox_file_found->setModel(found_list_);
+    // Marks are read when rows are painted: the rows in view are all there is to repaint.
+    connect(found_list_, &Found_list_model::Marks_changed, ListBox_file_found->viewport(),
+            qOverload<>(&QWidget::update));
 
     Edit_find_path = Make_edit(this, {128, 20, 357, 21});
     // A folder dropped on the field is the window's to take, as a path.

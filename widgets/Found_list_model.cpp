@@ -136,6 +136,5 @@ void Found_list_model::Repaint_rows(std::size_t first, std::size_t end)
     end = std::min(end, shown_);
     if (first >= end)
         return;
-    emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(end - 1)),
-                     {Qt::DecorationRole, Qt::ToolTipRole});
+    emit Marks_changed(static_cast<int>(first), static_cast<int>(end - 1));
 }

@@ -42,6 +42,12 @@ public:
     void Set_failed_row(std::optional<std::size_t> row);
     bool Is_renamed(std::size_t row) const;
 
+signals:
+    // The marks and tips of rows first to last (inclusive) changed. Not
+    // dataChanged: a list view lays out all its rows again on that, which on
+    // a million rows, many times a second, would stall the run.
+    void Marks_changed(int first_row, int last_row);
+
 private:
     static constexpr qint64 min_batch_interval_ms = 50;
     static constexpr std::size_t rows_per_interval_ms = 3000;

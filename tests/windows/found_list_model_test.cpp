@@ -64,15 +64,15 @@ private slots:
         for (const char* path : {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"})
             model.Append(path);
         model.Publish();
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy changed(&model, &Found_list_model::Marks_changed);
         auto mark = [&](int row) { return model.index(row).data(Qt::DecorationRole); };
         auto tip = [&](int row) { return model.index(row).data(Qt::ToolTipRole).toString(); };
 
         record.rows_done = 2;
         model.Show_rows_done();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.last().at(0).toModelIndex().row(), 0);
-        QCOMPARE(changed.last().at(1).toModelIndex().row(), 1);
+        QCOMPARE(changed.last().at(0).toInt(), 0);
+        QCOMPARE(changed.last().at(1).toInt(), 1);
         QVERIFY(mark(0).isValid() && mark(1).isValid());
         QVERIFY(!mark(2).isValid());
         QCOMPARE(tip(1), QString::fromUtf8("Renommé en : b_2010"));
@@ -86,7 +86,7 @@ private slots:
 
         record.rows_done = 1;
         model.Show_rows_done();
-        QCOMPARE(changed.last().at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.last().at(0).toInt(), 1);
         QVERIFY(!mark(1).isValid());
         QVERIFY(mark(0).isValid());
     }

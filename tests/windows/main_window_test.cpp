@@ -437,16 +437,29 @@ private slots:
         QVERIFY(form.Button_run->isEnabled());
     }
 
-    void closing_window_while_listing_renames_nothing()
+    // While listing, the close box ends the run before any rename (and the
+    // program with it); Escape ends the run the same way, the window staying.
+    void stop_while_listing_renames_nothing_data()
     {
+        QTest::addColumn<bool>("by_escape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("close box") << false;
+    }
+
+    void stop_while_listing_renames_nothing()
+    {
+        QFETCH(bool, by_escape);
         Temp_directory folder;
-        for (const char* name : {"a_2009", "b_2009", "c_2009"})
-            folder.Create_file(name);
+        Create_files(folder, 10);
         TForm1* form_pointer = nullptr;
         auto file_system = std::make_unique<Hooked_file_system>();
         file_system->on_entry = [&](int entry) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (entry == 2)
+            if (entry != 4)
+                return;
+            if (by_escape)
+                QTest::keyClick(form_pointer->Edit_file_search, Qt::Key_Escape);
+            else
                 QMetaObject::invokeMethod(form_pointer, &QWidget::close, Qt::QueuedConnection);
         };
         TForm1 form(std::move(file_system));
@@ -458,8 +471,9 @@ private slots:
         QTest::qWait(50);
 
         QVERIFY(!seen.shown);
-        QVERIFY(!form.isVisible());
-        QVERIFY((folder.Names() == std::vector<std::string>{"a_2009", "b_2009", "c_2009"}));
+        QCOMPARE(Count_names_with(folder, "2009"), 10);
+        QCOMPARE(form.isVisible(), by_escape);
+        QVERIFY(!form.Action_undo_run->isEnabled());
     }
 
     // Marks and tips after a run; the text of every row is still its old path.
@@ -530,31 +544,6 @@ private slots:
         QCOMPARE(form.Edit_file_replace->text(), QString("2010"));
         QVERIFY(form.isVisible());
         QVERIFY(form.Button_run->isEnabled());
-    }
-
-    void escape_while_listing_ends_run_before_any_rename_with_no_box()
-    {
-        Temp_directory folder;
-        Create_files(folder, 10);
-        auto file_system = Slow_file_system();
-        TForm1* form_pointer = nullptr;
-        file_system->on_entry = [&](int entry) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (entry == 4)
-                QTest::keyClick(form_pointer->Edit_file_search, Qt::Key_Escape);
-        };
-        TForm1 form(std::move(file_system));
-        form_pointer = &form;
-        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
-
-        Box_answerer seen;
-        Press_run(form);
-        QTest::qWait(20);
-
-        QVERIFY(!seen.shown);
-        QCOMPARE(Count_names_with(folder, "2009"), 10);
-        QVERIFY(form.isVisible());
-        QVERIFY(!form.Action_undo_run->isEnabled());
     }
 
     void undo_by_context_menu_entry_and_ctrl_z_outside_edit_fields()
