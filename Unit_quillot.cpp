@@ -36,7 +36,7 @@ namespace {
 // speed of the disk.
 constexpr qint64 listing_events_interval_ns = 1'000'000;
 // While renaming, the window repaints and answers the desktop this often.
-constexpr qint64 renaming_progress_interval_ns = 25'000'000;
+constexpr qint64 renaming_progress_interval_ns = 40'000'000;
 
 QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
 {
@@ -167,6 +167,10 @@ void TForm1::Create_controls()
     ListBox_file_found->setUniformItemSizes(true);
     ListBox_file_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox_file_found->setIconSize({12, 12});
+    // Laid out a batch of rows at a time between events: a million rows laid
+    // out at once would hold the window for a noticeable moment.
+    ListBox_file_found->setLayoutMode(QListView::Batched);
+    ListBox_file_found->setBatchSize(20000);
     ListBox_file_found->setModel(found_list_);
     // Marks are read when rows are painted: the rows in view are all there is to repaint.
     connect(found_list_, &Found_list_model::Marks_changed, ListBox_file_found->viewport(),
