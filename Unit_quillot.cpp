@@ -248,7 +248,7 @@ void TForm1::Set_tab_order()
 
 void TForm1::Update_undo_action()
 {
-    Action_undo_run->setEnabled(run_phase_ == Run_phase::idle && last_run_.Can_undo());
+    Action_undo_run->setEnabled(last_run_.Can_undo());
 }
 
 void TForm1::DirectoryOutline1Change(QObject*)

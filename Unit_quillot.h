@@ -68,6 +68,7 @@ private:
     void Name_for_assistive_technology();
     void Connect_handlers();
     void Set_tab_order();
+    // Once a run has ended: the undo is there when the run renamed anything.
     void Update_undo_action();
 
     std::string Directory_text() override;

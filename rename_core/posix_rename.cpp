@@ -191,7 +191,7 @@ private:
     {
         const int descriptor = calls_.create_exclusive(folder_, name);
         if (descriptor < 0)
-            return Creation_error(name, errno);
+            return errno;
         if (calls_.descriptor_status(descriptor, reservation) == 0) {
             calls_.close(descriptor);
             return 0;
@@ -202,14 +202,6 @@ private:
         // program's file later on; it is ours now, so it goes.
         calls_.unlink(folder_, name);
         return error;
-    }
-
-    // Some file systems (FUSE FAT) refuse to create a name that exists with
-    // EPERM; the error report should say that the name is taken.
-    int Creation_error(const char* name, int error) const
-    {
-        File_status existing;
-        return error != EEXIST && calls_.status(folder_, name, existing) == 0 ? EEXIST : error;
     }
 
     bool Is_our_reservation(const char* name, const File_status& reservation) const

@@ -263,6 +263,26 @@ TEST_F(Rename_fallback, ReservationSwappedBeforeItsCheckIsLeftAlone)
     EXPECT_EQ(folder.Content("old"), "old");
 }
 
+// Another program opens our reservation and writes into it before the check:
+// it is no longer an empty name of ours, and what was written stays.
+TEST_F(Rename_fallback, ReservationWrittenIntoBeforeItsCheckIsLeftAlone)
+{
+    folder.Create_file("old");
+    bool written = false;
+    neighbour = [&](int) {
+        if (written || !std::filesystem::exists(folder.File_path("new")))
+            return;
+        written = true;
+        const int file = open(folder.File_path("new").c_str(), O_WRONLY);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(write(file, "neighbour", 9), 9);
+        close(file);
+    };
+    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", by_reservation); }), io_code::already_exists);
+    EXPECT_EQ(folder.Content("new"), "neighbour");
+    EXPECT_EQ(folder.Content("old"), "old");
+}
+
 TEST_F(Rename_fallback, RefusedNameFailsAtReservationBeforeTheFileIsTouched)
 {
     folder.Create_file("old");

@@ -514,6 +514,7 @@ private slots:
         TForm1 form(std::move(file_system));
         QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
         int ticks_while_renaming = 0;
+        int ticks_before_stop = 0;
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] { ticks_while_renaming += hooks->renames > 0 ? 1 : 0; });
         ticker.start(5);
@@ -525,6 +526,7 @@ private slots:
                 QTest::keyClick(form.Edit_file_replace, Qt::Key_Z, Qt::ControlModifier);
             }
             if (rename == 30) {
+                ticks_before_stop = ticks_while_renaming;
                 if (by_escape)
                     QTest::keyClick(form.ListBox_file_found, Qt::Key_Escape);
                 else
@@ -539,7 +541,7 @@ private slots:
         QCOMPARE(seen.text, QString("Number of file rename : 30"));
         QCOMPARE(Count_names_with(folder, "2010"), 30);
         QCOMPARE(Count_names_with(folder, "2009"), 10);
-        QVERIFY(ticks_while_renaming > 0);
+        QVERIFY2(ticks_before_stop > 0, "the event loop turns while renaming");
         QCOMPARE(form.Edit_file_search->text(), QString("2009"));
         QCOMPARE(form.Edit_file_replace->text(), QString("2010"));
         QVERIFY(form.isVisible());
