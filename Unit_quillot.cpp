@@ -35,8 +35,11 @@ namespace {
 // nothing waits noticeably, rarely enough that a large folder lists at the
 // speed of the disk.
 constexpr qint64 listing_events_interval_ns = 1'000'000;
-// While renaming, the window repaints and answers the desktop this often.
-constexpr qint64 renaming_progress_interval_ns = 40'000'000;
+// While renaming, the window answers the desktop and repaints what needs it
+// this often, and shows the run's progress in the list at most this often:
+// drawing the list's rows costs more than answering.
+constexpr qint64 renaming_events_interval_ns = 40'000'000;
+constexpr qint64 renaming_list_interval_ns = 120'000'000;
 
 QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
 {
@@ -94,6 +97,7 @@ public:
         form_.run_phase_ = Run_phase::listing;
         form_.stop_requested_ = false;
         form_.since_events_.start();
+        form_.since_list_update_.start();
         form_.Button_run->setEnabled(false);
         form_.Action_undo_run->setEnabled(false);
         form_.found_list_->Set_failed_row(std::nullopt);
@@ -400,12 +404,15 @@ void TForm1::Process_pending_events()
 void TForm1::Renaming_progress(const quillot::Run_record& record)
 {
     run_phase_ = Run_phase::renaming;
-    if (since_events_.nsecsElapsed() < renaming_progress_interval_ns)
+    if (since_events_.nsecsElapsed() < renaming_events_interval_ns)
         return;
     since_events_.restart();
-    found_list_->Show_rows_done();
-    if (record.rows_done < found_list_->Count())
-        ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(record.rows_done)));
+    if (since_list_update_.nsecsElapsed() >= renaming_list_interval_ns) {
+        since_list_update_.restart();
+        found_list_->Show_rows_done();
+        if (record.rows_done < found_list_->Count())
+            ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(record.rows_done)));
+    }
     QCoreApplication::processEvents();
 }
 

@@ -92,6 +92,7 @@ private:
     bool stop_requested_ = false;
     bool ending_ = false;
     QElapsedTimer since_events_;
+    QElapsedTimer since_list_update_;
 };
 
 // The one main window, for the program's lifetime.
