@@ -10,13 +10,11 @@ using testing::windows_path_style;
 
 struct Path_case {
     std::string path;
-    std::string directory;
     std::string name;
 };
 
 void Expect_parts(const Path_case& c, const Path_style& style)
 {
-    EXPECT_EQ(Directory_part(c.path, style), c.directory) << c.path;
     EXPECT_EQ(Name_part(c.path, style), c.name) << c.path;
 }
 
@@ -26,11 +24,10 @@ TEST_P(Windows_path_parts, Split)
     Expect_parts(GetParam(), windows_path_style);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Windows_path_parts,
-                         ::testing::Values(Path_case{"c:\\photos\\a.jpg", "c:\\photos", "a.jpg"},
-                                           Path_case{"c:\\a.jpg", "c:\\", "a.jpg"}, Path_case{"\\a.jpg", "\\", "a.jpg"},
-                                           Path_case{"c:\\\\a.jpg", "c:\\\\", "a.jpg"}, Path_case{"a.jpg", "", "a.jpg"},
-                                           Path_case{"c:a.jpg", "c:", "a.jpg"},
-                                           Path_case{"c:\\photos\\2009\\", "c:\\photos\\2009", ""}));
+                         ::testing::Values(Path_case{"c:\\photos\\a.jpg", "a.jpg"}, Path_case{"c:\\a.jpg", "a.jpg"},
+                                           Path_case{"\\a.jpg", "a.jpg"}, Path_case{"c:\\\\a.jpg", "a.jpg"},
+                                           Path_case{"a.jpg", "a.jpg"}, Path_case{"c:a.jpg", "a.jpg"},
+                                           Path_case{"c:\\photos\\2009\\", ""}));
 
 class Posix_path_parts : public ::testing::TestWithParam<Path_case> {};
 TEST_P(Posix_path_parts, Split)
@@ -38,12 +35,11 @@ TEST_P(Posix_path_parts, Split)
     Expect_parts(GetParam(), posix_path_style);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Posix_path_parts,
-                         ::testing::Values(Path_case{"/photos/a.jpg", "/photos", "a.jpg"},
-                                           Path_case{"/a.jpg", "/", "a.jpg"}, Path_case{"//a.jpg", "//", "a.jpg"},
-                                           Path_case{"a.jpg", "", "a.jpg"},
-                                           Path_case{"/photos/c:a.jpg", "/photos", "c:a.jpg"},
-                                           Path_case{"photos/a\\b.jpg", "photos", "a\\b.jpg"},
-                                           Path_case{"/photos//a.jpg", "/photos//", "a.jpg"}));
+                         ::testing::Values(Path_case{"/photos/a.jpg", "a.jpg"}, Path_case{"/a.jpg", "a.jpg"},
+                                           Path_case{"//a.jpg", "a.jpg"}, Path_case{"a.jpg", "a.jpg"},
+                                           Path_case{"/photos/c:a.jpg", "c:a.jpg"},
+                                           Path_case{"photos/a\\b.jpg", "a\\b.jpg"},
+                                           Path_case{"/photos//a.jpg", "a.jpg"}));
 
 TEST(Join_path, PutsStyleSeparatorBetween)
 {
