@@ -245,42 +245,40 @@ TEST_F(Rename_fallback, ReservationIsRemovedWhenTheRenameFails)
     }
 }
 
-// A hostile neighbour swaps our reservation for a file of its own before the
-// check that it is still ours: its file stays, the source keeps its name.
-TEST_F(Rename_fallback, ReservationSwappedBeforeItsCheckIsLeftAlone)
+// A hostile neighbour, before the check that the reservation is still ours,
+// swaps it for a file of its own or writes into it: what it made stays, and
+// the source keeps its name.
+TEST_F(Rename_fallback, ReservationTamperedWithBeforeItsCheckIsLeftAlone)
 {
-    folder.Create_file("old");
-    bool reserved = false;
-    neighbour = [&](int) {
-        if (reserved || !std::filesystem::exists(folder.File_path("new")))
-            return;
-        reserved = true;
-        std::filesystem::remove(folder.File_path("new"));
-        folder.Create_file("new", "neighbour");
+    const std::function<void(const Temp_directory&)> tampering[] = {
+        [](const Temp_directory& f) {
+            std::filesystem::remove(f.File_path("new"));
+            f.Create_file("new", "neighbour");
+        },
+        [](const Temp_directory& f) {
+            const int file = open(f.File_path("new").c_str(), O_WRONLY);
+            ASSERT_GE(file, 0);
+            ASSERT_EQ(write(file, "neighbour", 9), 9);
+            close(file);
+        },
     };
-    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", by_reservation); }), io_code::already_exists);
-    EXPECT_EQ(folder.Content("new"), "neighbour");
-    EXPECT_EQ(folder.Content("old"), "old");
-}
-
-// Another program opens our reservation and writes into it before the check:
-// it is no longer an empty name of ours, and what was written stays.
-TEST_F(Rename_fallback, ReservationWrittenIntoBeforeItsCheckIsLeftAlone)
-{
-    folder.Create_file("old");
-    bool written = false;
-    neighbour = [&](int) {
-        if (written || !std::filesystem::exists(folder.File_path("new")))
-            return;
-        written = true;
-        const int file = open(folder.File_path("new").c_str(), O_WRONLY);
-        ASSERT_GE(file, 0);
-        ASSERT_EQ(write(file, "neighbour", 9), 9);
-        close(file);
-    };
-    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", by_reservation); }), io_code::already_exists);
-    EXPECT_EQ(folder.Content("new"), "neighbour");
-    EXPECT_EQ(folder.Content("old"), "old");
+    for (const auto& tamper : tampering) {
+        Temp_directory round;
+        round.Create_file("old");
+        const int descriptor = open(round.path().c_str(), O_RDONLY | O_DIRECTORY);
+        bool done = false;
+        neighbour = [&](int) {
+            if (done || !std::filesystem::exists(round.File_path("new")))
+                return;
+            done = true;
+            tamper(round);
+        };
+        EXPECT_EQ(testing::Io_error_code_of([&] { Rename_in_folder(descriptor, "old", "new", by_reservation); }),
+                  io_code::already_exists);
+        close(descriptor);
+        EXPECT_EQ(round.Content("new"), "neighbour");
+        EXPECT_EQ(round.Content("old"), "old");
+    }
 }
 
 TEST_F(Rename_fallback, RefusedNameFailsAtReservationBeforeTheFileIsTouched)
