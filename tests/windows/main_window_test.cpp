@@ -88,6 +88,14 @@ private:
 
     void Press_run(TForm1& form) { QTest::mouseClick(form.Button_run, Qt::LeftButton); }
 
+    // The two ways a user stops a run: Escape, or the window's close box.
+    static void Add_ways_to_stop()
+    {
+        QTest::addColumn<bool>("by_escape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("close box") << false;
+    }
+
 private slots:
     void initTestCase() { QApplication::setApplicationName(Application_title("/usr/bin/Project_quillot")); }
 
@@ -439,12 +447,7 @@ private slots:
 
     // While listing, the close box ends the run before any rename (and the
     // program with it); Escape ends the run the same way, the window staying.
-    void stop_while_listing_renames_nothing_data()
-    {
-        QTest::addColumn<bool>("by_escape");
-        QTest::newRow("escape") << true;
-        QTest::newRow("close box") << false;
-    }
+    void stop_while_listing_renames_nothing_data() { Add_ways_to_stop(); }
 
     void stop_while_listing_renames_nothing()
     {
@@ -497,12 +500,7 @@ private slots:
     // While renaming, the event loop turns (timers fire, the window could
     // repaint) but typing and clicks reach nothing; Escape or the close box
     // stop the run before the next file and the count says where it stands.
-    void stop_during_renaming_data()
-    {
-        QTest::addColumn<bool>("by_escape");
-        QTest::newRow("escape") << true;
-        QTest::newRow("close box") << false;
-    }
+    void stop_during_renaming_data() { Add_ways_to_stop(); }
 
     void stop_during_renaming()
     {
