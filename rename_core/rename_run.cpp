@@ -27,16 +27,6 @@ bool Is_acceptable_new_name(std::string_view name)
            name.find('\0') == std::string_view::npos;
 }
 
-// The new name of a listed file, or nothing when its name does not hold the
-// search text (it was edited while the list was being made) and the file is
-// left alone.
-std::optional<std::string> New_name_of(std::string_view name, const Run_record& record)
-{
-    if (!Contains(name, record.search))
-        return std::nullopt;
-    return Replace_in_name(name, record.search, record.replacement);
-}
-
 // Returns false when the user asked to stop while the list was being made.
 bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::string& directory)
 {
@@ -55,6 +45,19 @@ bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::
     return true;
 }
 
+// Renames from to to inside the folder; when that fails, the window points
+// the user at the row before the error goes on.
+void Rename_or_point_at(Run_window& window, Open_folder& folder, std::size_t index, std::string_view from,
+                        std::string_view to)
+{
+    try {
+        folder.Rename(from, to);
+    } catch (const Io_error&) {
+        window.Found_failed(index);
+        throw;
+    }
+}
+
 // Renames the file of row index, if its name holds the search text; true
 // when the run counts it.
 bool Rename_row(Run_window& window, Open_folder& folder, Run_record& record, std::size_t index)
@@ -63,16 +66,13 @@ bool Rename_row(Run_window& window, Open_folder& folder, Run_record& record, std
     const std::optional<std::string> new_name = New_name_of(name, record);
     if (!new_name)
         return false;
-    try {
-        if (!Is_acceptable_new_name(*new_name))
-            throw Io_error(io_code::invalid_file_name);
-        if (*new_name != name) {
-            folder.Rename(name, *new_name);
-            ++record.renamed_files;
-        }
-    } catch (const Io_error&) {
+    if (!Is_acceptable_new_name(*new_name)) {
         window.Found_failed(index);
-        throw;
+        throw Io_error(io_code::invalid_file_name);
+    }
+    if (*new_name != name) {
+        Rename_or_point_at(window, folder, index, name, *new_name);
+        ++record.renamed_files;
     }
     return true;
 }
@@ -143,12 +143,7 @@ void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
         const std::string_view name = window.Found_name(index);
         const std::optional<std::string> new_name = New_name_of(name, record);
         if (new_name && *new_name != name) {
-            try {
-                folder->Rename(*new_name, name);
-            } catch (const Io_error&) {
-                window.Found_failed(index);
-                throw;
-            }
+            Rename_or_point_at(window, *folder, index, *new_name, name);
             --record.renamed_files;
             ++count;
         }

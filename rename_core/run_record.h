@@ -3,7 +3,9 @@
 #include "rename_core/file_system.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillot {
 
@@ -23,5 +25,14 @@ struct Run_record {
 
     bool Can_undo() const { return renamed_files > 0; }
 };
+
+// The new name the run gives a listed file, or nothing when its name does not
+// hold the search text (it was edited while the list was being made) and the
+// file is left alone.
+std::optional<std::string> New_name_of(std::string_view name, const Run_record& record);
+
+// True when the run, once it has reached the file, gives it a name other
+// than its own.
+bool Changes_name(std::string_view name, const Run_record& record);
 
 }  // namespace quillot

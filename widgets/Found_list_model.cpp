@@ -1,6 +1,5 @@
 #include "widgets/Found_list_model.h"
 
-#include "rename_core/name_substitution.h"
 #include "widgets/Text_bytes.h"
 
 #include <QIcon>
@@ -53,9 +52,7 @@ bool Found_list_model::Is_renamed(std::size_t row) const
 {
     if (row >= record_.rows_done)
         return false;
-    const std::string_view name = paths_.name_at(row);
-    return quillot::Contains(name, record_.search) &&
-           quillot::Replace_in_name(name, record_.search, record_.replacement) != name;
+    return quillot::Changes_name(paths_.name_at(row), record_);
 }
 
 QVariant Found_list_model::Mark(std::size_t row) const
@@ -74,7 +71,7 @@ QVariant Found_list_model::New_name_tip(std::size_t row) const
         return {};
     const QString heading = failed ? QString::fromUtf8("Pas renommé en : ") : QString::fromUtf8("Renommé en : ");
     try {
-        return heading + Text_of(quillot::Replace_in_name(paths_.name_at(row), record_.search, record_.replacement));
+        return heading + Text_of(quillot::New_name_of(paths_.name_at(row), record_).value_or(""));
     } catch (const std::exception& error) {
         return heading + Text_of(error.what());
     }

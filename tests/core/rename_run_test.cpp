@@ -327,6 +327,7 @@ TEST_P(Bad_new_name, IsRefusedAsInvalidBeforeTouchingFile)
     window.replacement = c.replacement;
 
     EXPECT_EQ(Run_expecting_error(), io_code::invalid_file_name);
+    EXPECT_EQ(window.failed_rows, std::vector<std::size_t>{0}) << "the window points at the file";
 
     Names expected{c.name, "sub"};
     std::sort(expected.begin(), expected.end());
