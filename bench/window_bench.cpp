@@ -3,11 +3,11 @@
 // run back with the undo, and prints what each cost, one "name=value" a line.
 // Usage: quillot_window_bench [--rename-delay-us N] FOLDER SEARCH REPLACEMENT
 // With a delay, every rename first sleeps that long, as on slow storage.
-#include "Unit_quillot.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
-#include "widgets/Found_list_view.h"
-#include "widgets/Text_bytes.h"
+#include "unix/Unit_quillot.h"
+#include "unix/widgets/Found_list_view.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "rename_core/posix_rename.h"
+#include "rename_core/posix/posix_rename.h"
 #include "rename_core/io_error.h"
 #include "support/io_error_code.h"
 #include "support/temp_directory.h"

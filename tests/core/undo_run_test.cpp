@@ -1,4 +1,4 @@
-#include "rename_core/posix_file_system.h"
+#include "rename_core/posix/posix_file_system.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 

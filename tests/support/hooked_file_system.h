@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rename_core/io_error.h"
-#include "rename_core/posix_file_system.h"
+#include "rename_core/posix/posix_file_system.h"
 
 #include <functional>
 #include <string>

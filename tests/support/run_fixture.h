@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename_core/posix_file_system.h"
+#include "rename_core/posix/posix_file_system.h"
 #include "rename_core/rename_run.h"
 #include "support/io_error_code.h"
 #include "support/recording_run_window.h"

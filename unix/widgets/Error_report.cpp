@@ -1,7 +1,7 @@
-#include "widgets/Error_report.h"
+#include "unix/widgets/Error_report.h"
 
-#include "widgets/Modal_box.h"
-#include "widgets/Text_bytes.h"
+#include "unix/widgets/Modal_box.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
-#include "Unit_quillot.h"
 #include "rename_core/io_error.h"
 #include "rename_core/rename_run.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
 #include "support/temp_directory.h"
-#include "widgets/Application_title.h"
-#include "widgets/Directory_outline.h"
-#include "widgets/Found_list_view.h"
-#include "widgets/Text_bytes.h"
+#include "unix/Unit_quillot.h"
+#include "unix/widgets/Application_title.h"
+#include "unix/widgets/Directory_outline.h"
+#include "unix/widgets/Found_list_view.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QFileSystemModel>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "widgets/Found_list_view.h"
+#include "unix/widgets/Found_list_view.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>

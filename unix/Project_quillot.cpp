@@ -1,7 +1,7 @@
-#include "Unit_Form_about_help_me.h"
-#include "Unit_quillot.h"
-#include "widgets/Application_title.h"
-#include "widgets/Termination_request.h"
+#include "unix/Unit_Form_about_help_me.h"
+#include "unix/Unit_quillot.h"
+#include "unix/widgets/Application_title.h"
+#include "unix/widgets/Termination_request.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "widgets/Termination_request.h"
+#include "unix/widgets/Termination_request.h"
 
 #include <QSocketNotifier>
 

@@ -1,5 +1,5 @@
-#include "widgets/Found_list_model.h"
-#include "widgets/Text_bytes.h"
+#include "unix/widgets/Found_list_model.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QIcon>
 #include <QSignalSpy>

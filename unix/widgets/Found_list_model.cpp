@@ -1,6 +1,6 @@
-#include "widgets/Found_list_model.h"
+#include "unix/widgets/Found_list_model.h"
 
-#include "widgets/Text_bytes.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QIcon>
 

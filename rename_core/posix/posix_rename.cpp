@@ -1,4 +1,4 @@
-#include "rename_core/posix_rename.h"
+#include "rename_core/posix/posix_rename.h"
 
 #include "rename_core/io_error.h"
 

@@ -1,15 +1,15 @@
-#include "Unit_quillot.h"
+#include "unix/Unit_quillot.h"
 
-#include "Unit_Form_about_help_me.h"
-#include "rename_core/posix_file_system.h"
+#include "rename_core/posix/posix_file_system.h"
 #include "rename_core/rename_run.h"
-#include "widgets/Directory_outline.h"
-#include "widgets/Error_report.h"
-#include "widgets/Form_style.h"
-#include "widgets/Found_list_model.h"
-#include "widgets/Found_list_view.h"
-#include "widgets/Modal_box.h"
-#include "widgets/Text_bytes.h"
+#include "unix/Unit_Form_about_help_me.h"
+#include "unix/widgets/Directory_outline.h"
+#include "unix/widgets/Error_report.h"
+#include "unix/widgets/Form_style.h"
+#include "unix/widgets/Found_list_model.h"
+#include "unix/widgets/Found_list_view.h"
+#include "unix/widgets/Modal_box.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "widgets/Form_style.h"
+#include "unix/widgets/Form_style.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
-#include "widgets/Modal_box.h"
+#include "unix/widgets/Modal_box.h"
 
-#include "widgets/Form_style.h"
-#include "widgets/Text_bytes.h"
+#include "unix/widgets/Form_style.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "widgets/Application_title.h"
+#include "unix/widgets/Application_title.h"
 
 #include <QFileInfo>
 

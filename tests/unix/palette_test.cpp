@@ -1,6 +1,6 @@
-#include "Unit_Form_about_help_me.h"
-#include "Unit_quillot.h"
-#include "widgets/Form_style.h"
+#include "unix/Unit_Form_about_help_me.h"
+#include "unix/Unit_quillot.h"
+#include "unix/widgets/Form_style.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "widgets/Error_report.h"
+#include "unix/widgets/Error_report.h"
 #include "support/box_answerer.h"
-#include "widgets/Application_title.h"
+#include "unix/widgets/Application_title.h"
 
 #include <QTest>
 

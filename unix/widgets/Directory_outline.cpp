@@ -1,6 +1,6 @@
-#include "widgets/Directory_outline.h"
+#include "unix/widgets/Directory_outline.h"
 
-#include "widgets/Form_style.h"
+#include "unix/widgets/Form_style.h"
 
 #include <QDir>
 #include <QFileSystemModel>

@@ -1,7 +1,7 @@
-#include "Unit_Form_about_help_me.h"
+#include "unix/Unit_Form_about_help_me.h"
 
-#include "widgets/Error_report.h"
-#include "widgets/Form_style.h"
+#include "unix/widgets/Error_report.h"
+#include "unix/widgets/Form_style.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "rename_core/posix_file_system.h"
+#include "rename_core/posix/posix_file_system.h"
 
-#include "rename_core/posix_rename.h"
+#include "rename_core/posix/posix_rename.h"
 
 #include <climits>
 #include <dirent.h>
