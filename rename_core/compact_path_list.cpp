@@ -15,7 +15,7 @@ void Compact_path_list::clear()
 
 void Compact_path_list::append(std::string_view path)
 {
-    const std::string_view name = Name_part(path, posix_path_style);
+    const std::string_view name = Name_part(path, native_path_style);
     const std::string_view folder = path.substr(0, path.size() - name.size());
     if (ends_.empty())
         folder_.assign(folder);

@@ -14,6 +14,17 @@ struct Path_style {
 
 // POSIX: ":" is an ordinary file-name character; only "/" splits.
 inline constexpr Path_style posix_path_style{"/", '/'};
+// Windows: "c:\photos\a.jpg" splits at "\" and at the drive's ":", neither of
+// which a file name may hold.
+inline constexpr Path_style windows_path_style{"\\:", '\\'};
+
+// The style of the system the program is built for: the found list's paths
+// are the directory text, this separator and the name.
+#ifdef _WIN32
+inline constexpr const Path_style& native_path_style = windows_path_style;
+#else
+inline constexpr const Path_style& native_path_style = posix_path_style;
+#endif
 
 // The characters after the last split character (the whole path when none).
 std::string_view Name_part(std::string_view path, const Path_style& style);

@@ -12,7 +12,7 @@ namespace quillot {
 
 namespace {
 
-constexpr const Path_style& style = posix_path_style;
+constexpr const Path_style& style = native_path_style;
 
 bool Is_dot_entry(std::string_view name)
 {
@@ -23,7 +23,8 @@ bool Is_dot_entry(std::string_view name)
 // or be cut short by the system at a NUL byte.
 bool Is_acceptable_new_name(std::string_view name)
 {
-    return !name.empty() && !Is_dot_entry(name) && name.find('/') == std::string_view::npos &&
+    return !name.empty() && !Is_dot_entry(name) &&
+           name.find_first_of(style.split_characters) == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
 }
 

@@ -28,6 +28,8 @@ TEST(Io_error, MessageIsChosenByCode)
     }
 }
 
+// The POSIX layer's errno values; the Windows layer carries its codes as they are.
+#ifndef _WIN32
 TEST(Io_error, CodeIsMappedFromErrno)
 {
     const std::pair<int, int> table[] = {
@@ -58,6 +60,7 @@ TEST(Io_error, CodeIsMappedFromErrno)
     for (const auto& [errno_value, code] : table)
         EXPECT_EQ(Io_code_from_errno(errno_value), code) << errno_value;
 }
+#endif
 
 }  // namespace
 }  // namespace quillot

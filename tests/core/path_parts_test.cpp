@@ -1,12 +1,9 @@
 #include "rename_core/path_parts.h"
-#include "support/windows_path_style.h"
 
 #include <gtest/gtest.h>
 
 namespace quillot {
 namespace {
-
-using testing::windows_path_style;
 
 struct Path_case {
     std::string path;

@@ -14,6 +14,8 @@ using testing::Recording_run_window;
 using testing::Temp_directory;
 using Names = std::vector<std::string>;
 
+const std::string separator(1, native_path_style.separator);
+
 // Entries as the system lists them, less "." and "..".
 Names Files_in_listing_order(const std::string& directory)
 {
@@ -55,6 +57,9 @@ TEST_F(Rename_run_test, ListsMatchesInSearchOrderAndRenamesFirstOccurrence)
     EXPECT_EQ(listed_names, (Names{".hidden_2009", "2009_2009.jpg", "photo_2009.jpg", "x2009"}));
 }
 
+// Links need a right that Windows gives few users; the Windows layer's own
+// tests show that folders are left out there.
+#ifndef _WIN32
 TEST_F(Rename_run_test, SkipsFoldersAndLinksToFoldersButListsOtherEntries)
 {
     folder.Create_folder("dir_2009");
@@ -70,6 +75,7 @@ TEST_F(Rename_run_test, SkipsFoldersAndLinksToFoldersButListsOtherEntries)
     EXPECT_EQ(std::filesystem::read_symlink(folder.File_path("dangling_2010")), "nowhere");
     Expect_count_message(3);
 }
+#endif
 
 TEST_F(Rename_run_test, ProcessesEventsOncePerEntryOnlyWhileListing)
 {
@@ -146,11 +152,11 @@ TEST_F(Rename_run_test, NothingToDoGivesZeroAndTouchesNothing)
 TEST_F(Rename_run_test, TrailingSlashInDirectoryTextIsKept)
 {
     folder.Create_file("photo_2009.jpg");
-    window.directory = folder.path() + "/";
+    window.directory = folder.path() + separator;
 
     Run();
 
-    EXPECT_EQ(window.found, Names{folder.path() + "//photo_2009.jpg"});
+    EXPECT_EQ(window.found, Names{folder.path() + separator + separator + "photo_2009.jpg"});
     EXPECT_EQ(folder.Names(), Names{"photo_2010.jpg"});
 }
 
@@ -161,7 +167,7 @@ TEST_F(Rename_run_test, SearchTextEditedWhileListingAppliesToLaterEntries)
     const std::string directory = folder.File_path("b_folder");
     std::filesystem::create_directory(directory);
     for (const char* name : {"a1", "a2", "a3", "b1", "b2", "b3"})
-        testing::Write_file(directory + "/" + name, name);
+        testing::Write_file(directory + separator + name, name);
     window.directory = directory;
     window.search = "a";
     window.replacement = "z";
@@ -182,13 +188,13 @@ TEST_F(Rename_run_test, SearchTextEditedWhileListingAppliesToLaterEntries)
             continue;
         const char letter = static_cast<int>(index) + 1 < edit_before_event ? 'a' : 'b';
         if (name[0] == letter)
-            expected_found.push_back(directory + "/" + name);
+            expected_found.push_back(directory + separator + name);
     }
     const auto b_count = std::count_if(expected_found.begin(), expected_found.end(),
                                        [&](const std::string& path) { return path[directory.size() + 1] == 'b'; });
     EXPECT_EQ(window.found, expected_found);
     Expect_count_message(static_cast<int>(b_count));
-    EXPECT_EQ(std::filesystem::exists(directory + "/a1"), true) << "no 'a' file is renamed";
+    EXPECT_EQ(std::filesystem::exists(directory + separator + "a1"), true) << "no 'a' file is renamed";
 }
 
 TEST_F(Rename_run_test, DirectoryTextIsReadOnceWhenListingStarts)
@@ -200,7 +206,7 @@ TEST_F(Rename_run_test, DirectoryTextIsReadOnceWhenListingStarts)
     Run();
 
     for (const std::string& path : window.found)
-        EXPECT_TRUE(path.starts_with(folder.path() + "/")) << path;
+        EXPECT_TRUE(path.starts_with(folder.path() + separator)) << path;
     EXPECT_EQ(folder.Names(), (Names{"a_2010", "b_2010", "c_2010"}));
 }
 
@@ -277,9 +283,12 @@ TEST_F(Renaming_place_test, RelativePathRenamesInListedFolderWhenCurrentDirector
 
     EXPECT_EQ(folder.Content("listed/sub/a_2010"), "listed");
     EXPECT_EQ(folder.Content("other/sub/a_2009"), "other") << "the other folder is untouched";
-    EXPECT_EQ(window.found, Names{"sub/a_2009"}) << "the list shows the path as typed";
+    EXPECT_EQ(window.found, Names{"sub" + separator + "a_2009"}) << "the list shows the path as typed";
 }
 
+// On Windows the listed folder cannot be renamed while the run holds it (the
+// Windows layer's tests show it).
+#ifndef _WIN32
 TEST_F(Renaming_place_test, FolderSwappedForLinkBetweenPassesRenamesInListedFolder)
 {
     folder.Create_folder("listed");
@@ -298,6 +307,7 @@ TEST_F(Renaming_place_test, FolderSwappedForLinkBetweenPassesRenamesInListedFold
     EXPECT_EQ(folder.Content("other/a_2009"), "other") << "the folder behind the link is untouched";
     Expect_count_message(1);
 }
+#endif
 
 TEST_F(Rename_run_test, ReplacementEqualToSearchCountsAndChangesNothing)
 {

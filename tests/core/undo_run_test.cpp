@@ -1,4 +1,3 @@
-#include "rename_core/posix/posix_file_system.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 
@@ -60,9 +59,11 @@ TEST_P(Undo_test, GivesBackTheNamesTheFolderStartedWith)
         EXPECT_TRUE(window.messages.empty());
         ASSERT_FALSE(window.failed_rows.empty());
         EXPECT_EQ(window.failed_rows.back() + 1, record.rows_done) << "the failed row is the next to undo";
-        for (const auto& [name, content] : after_meanwhile)
-            if (content.find("meanwhile") != std::string::npos)
+        for (const auto& [name, content] : after_meanwhile) {
+            if (content.find("meanwhile") != std::string::npos) {
                 EXPECT_EQ(folder.Content(name), content) << "nothing is replaced";
+            }
+        }
         c.before_resuming(folder);
     }
     Undo();
@@ -106,9 +107,8 @@ TEST_F(Undo_order_test, ChainIsTakenBackLastFirst)
     folder.Create_file("b", "ab");
     folder.Create_file("ab", "aab");
     window.found = {folder.File_path("ab"), folder.File_path("aab")};
-    Posix_file_system posix;
-    record.folder_path = folder.path() + "/";
-    record.folder = posix.Open_folder_at(record.folder_path)->Identity();
+    record.folder_path = folder.path() + native_path_style.separator;
+    record.folder = file_system.Open_folder_at(record.folder_path)->Identity();
     record.search = "a";
     record.replacement = "";
     record.rows_done = 2;

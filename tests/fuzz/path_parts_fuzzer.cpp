@@ -1,5 +1,4 @@
 #include "rename_core/path_parts.h"
-#include "support/windows_path_style.h"
 
 #include <cstdlib>
 #include <string>
@@ -28,7 +27,7 @@ void Check(const std::string& path, const quillot::Path_style& style)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path(reinterpret_cast<const char*>(data), size);
-    Check(path, quillot::testing::windows_path_style);
+    Check(path, quillot::windows_path_style);
     Check(path, quillot::posix_path_style);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rename_core/io_error.h"
-#include "rename_core/posix/posix_file_system.h"
+#include "rename_core/native_file_system.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +14,7 @@ namespace quillot::testing {
 // is over, before_rename before each rename (it may throw to fail that
 // rename), so that a test can act in the middle of a run or between its two
 // passes.
-class Hooked_file_system : public Posix_file_system {
+class Hooked_file_system : public Native_file_system {
 public:
     std::function<void(int entry)> on_entry = [](int) {};
     std::function<void()> on_listing_end = [] {};
@@ -23,7 +23,7 @@ public:
 
     std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override
     {
-        auto folder = Posix_file_system::Open_folder_at(folder_path);
+        auto folder = Native_file_system::Open_folder_at(folder_path);
         if (!folder)
             return nullptr;
         return std::make_unique<Hooked_folder>(std::move(folder), *this);

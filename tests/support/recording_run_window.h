@@ -41,7 +41,7 @@ public:
     void Found_append(std::string_view path) override { found.emplace_back(path); }
     void Found_listing_done() override { listing_done = true; }
     std::size_t Found_count() override { return found.size(); }
-    std::string_view Found_name(std::size_t index) override { return Name_part(found.at(index), posix_path_style); }
+    std::string_view Found_name(std::size_t index) override { return Name_part(found.at(index), native_path_style); }
     void Found_failed(std::size_t index) override { failed_rows.push_back(index); }
 
     void Process_pending_events() override

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename_core/posix/posix_file_system.h"
+#include "rename_core/native_file_system.h"
 #include "rename_core/rename_run.h"
 #include "support/io_error_code.h"
 #include "support/recording_run_window.h"
@@ -12,7 +12,7 @@ namespace quillot::testing {
 
 // A fresh folder, a recording window aimed at it that replaces "2009" with
 // "2010", and the run and its undo over the given file-system layer.
-template <typename File_system_layer = Posix_file_system>
+template <typename File_system_layer = Native_file_system>
 class Run_fixture : public ::testing::Test {
 protected:
     Run_fixture()

@@ -16,7 +16,8 @@ public:
     Temp_directory& operator=(const Temp_directory&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string File_path(const std::string& name) const { return path_ + "/" + name; }
+    // The path of one of its entries, with the system's separator.
+    std::string File_path(const std::string& name) const;
 
     // Creates a regular file whose content is its own name, so that a file
     // can be recognised after any rename.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace quillot {
+
+// True when Windows takes name, as bytes of the wide-text coding, for a file
+// name and keeps it as given. It refuses a character of \ / : * ? " < > |
+// and the control characters, and mistreats a name ending in a space or a
+// dot (the end is cut off) and the device names CON, PRN, AUX, NUL, COM1 to
+// COM9 and LPT1 to LPT9, with or without an extension (the name opens the
+// device instead of a file).
+bool Is_name_windows_keeps(std::string_view name);
+
+}  // namespace quillot

@@ -1,0 +1,222 @@
+#include "rename_core/windows/windows_file_system.h"
+
+#include "rename_core/io_error.h"
+#include "rename_core/windows/wide_text.h"
+#include "rename_core/windows/windows_file_names.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace quillot {
+
+namespace {
+
+constexpr std::wstring_view long_path_prefix = L"\\\\?\\";
+constexpr std::wstring_view unc_long_path_prefix = L"\\\\?\\UNC\\";
+
+std::wstring Wide_string(std::string_view bytes)
+{
+    const std::u16string wide = Wide_of_bytes(bytes);
+    return std::wstring(wide.begin(), wide.end());
+}
+
+std::string Bytes_of(std::wstring_view wide)
+{
+    return Bytes_of_wide(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+}
+
+// "\\?\C:\" is the root folder; "\\?\C:" would be the volume itself.
+bool Is_drive_root(std::wstring_view long_path)
+{
+    return long_path.size() == long_path_prefix.size() + 3 && long_path[long_path.size() - 2] == L':';
+}
+
+std::wstring Without_trailing_separators(std::wstring path)
+{
+    while (path.size() > long_path_prefix.size() && path.back() == L'\\' && !Is_drive_root(path))
+        path.pop_back();
+    if (path.size() == long_path_prefix.size() + 2 && path.back() == L':')
+        path.push_back(L'\\');
+    return path;
+}
+
+std::wstring Full_path_of(const std::wstring& path)
+{
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return {};
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return {};
+    full.resize(length);
+    return full;
+}
+
+// The \\?\ form of a path as the user typed it, relative or not: no length
+// limit, and no trailing dot or space cut off a name on the way.
+std::wstring Long_path_of(const std::wstring& typed)
+{
+    if (typed.starts_with(long_path_prefix))
+        return Without_trailing_separators(typed);
+    const std::wstring full = Full_path_of(typed);
+    if (full.starts_with(L"\\\\.\\") || full.empty())
+        return {};  // a device, not a folder
+    if (full.starts_with(L"\\\\"))
+        return Without_trailing_separators(std::wstring(unc_long_path_prefix) + full.substr(2));
+    return Without_trailing_separators(std::wstring(long_path_prefix) + full);
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+class Find_handle {
+public:
+    Find_handle() = default;
+    ~Find_handle() { reset(INVALID_HANDLE_VALUE); }
+    Find_handle(const Find_handle&) = delete;
+    Find_handle& operator=(const Find_handle&) = delete;
+    HANDLE get() const { return handle_; }
+    void reset(HANDLE handle)
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            FindClose(handle_);
+        handle_ = handle;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// Where the open folder really is, links and junctions resolved, so that no
+// link can be turned to point elsewhere between two renames.
+std::wstring Final_path_of(HANDLE folder)
+{
+    const DWORD size = GetFinalPathNameByHandleW(folder, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (size == 0)
+        return {};
+    std::wstring path(size, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(folder, path.data(), size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= size)
+        return {};
+    path.resize(length);
+    return Without_trailing_separators(path);
+}
+
+class Windows_open_folder : public Open_folder {
+public:
+    Windows_open_folder(Handle folder, const std::wstring& path) : folder_(std::move(folder)), base_(path)
+    {
+        if (!base_.ends_with(L'\\'))
+            base_.push_back(L'\\');
+    }
+
+    bool Next(Directory_entry& entry) override
+    {
+        WIN32_FIND_DATAW data;
+        if (!Read_entry(data))
+            return false;
+        name_ = Bytes_of(data.cFileName);
+        entry.name = name_;
+        // Links to folders carry the directory bit too.
+        entry.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return true;
+    }
+
+    void Rename(std::string_view old_name, std::string_view new_name) override
+    {
+        if (!Is_name_windows_keeps(new_name))
+            throw Io_error(io_code::invalid_file_name);
+        const std::wstring old_path = base_ + Wide_string(old_name);
+        const std::wstring new_path = base_ + Wide_string(new_name);
+        // No MOVEFILE_REPLACE_EXISTING: an existing new name fails the call
+        // (ERROR_ALREADY_EXISTS) and is left as it is. No MOVEFILE_COPY_ALLOWED:
+        // a rename, never a copy.
+        if (!MoveFileExW(old_path.c_str(), new_path.c_str(), 0))
+            throw Io_error(static_cast<int>(GetLastError()));
+    }
+
+    Folder_identity Identity() const override
+    {
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!GetFileInformationByHandle(folder_.get(), &information))
+            return {};
+        return {information.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    }
+
+    std::string Full_path() const override
+    {
+        std::wstring path = base_;
+        path.pop_back();
+        return Bytes_of(path);
+    }
+
+private:
+    bool Read_entry(WIN32_FIND_DATAW& data)
+    {
+        if (finished_)
+            return false;
+        if (!started_) {
+            started_ = true;
+            const std::wstring pattern = base_ + L"*";
+            search_.reset(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                           FIND_FIRST_EX_LARGE_FETCH));
+            finished_ = search_.get() == INVALID_HANDLE_VALUE;
+        } else {
+            finished_ = !FindNextFileW(search_.get(), &data);
+        }
+        if (finished_)
+            search_.reset(INVALID_HANDLE_VALUE);
+        return !finished_;
+    }
+
+    Handle folder_;
+    std::wstring base_;  // the folder's \\?\ path, ending in "\"
+    Find_handle search_;
+    bool started_ = false;
+    bool finished_ = false;
+    std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<Open_folder> Windows_file_system::Open_folder_at(const std::string& folder_path)
+{
+    std::wstring path;
+    try {
+        path = Long_path_of(Wide_string(folder_path));
+    } catch (const Io_error&) {
+        return nullptr;  // bytes that name no folder
+    }
+    if (path.empty())
+        return nullptr;
+    // Read and write sharing, so that other programs go on working in the
+    // folder; no delete sharing, so that none can rename, move or delete it.
+    Handle folder(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &information) ||
+        !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return nullptr;
+    const std::wstring final_path = Final_path_of(folder.get());
+    return std::make_unique<Windows_open_folder>(std::move(folder), final_path.empty() ? path : final_path);
+}
+
+}  // namespace quillot

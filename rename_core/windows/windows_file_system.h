@@ -1,0 +1,17 @@
+#pragma once
+
+#include "rename_core/file_system.h"
+
+namespace quillot {
+
+// The file-system layer over Win32's wide calls: FindFirstFileExW for the
+// listing, MoveFileExW without replacing for the renames, every path in its
+// \\?\ form so that no length limit or name rewriting applies. The folder
+// stays open for as long as its Open_folder lives, with no sharing for
+// delete, so that nothing can rename, move or delete it under the run.
+class Windows_file_system : public File_system {
+public:
+    std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override;
+};
+
+}  // namespace quillot
