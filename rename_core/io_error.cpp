@@ -25,6 +25,14 @@ std::string Io_error_message(int code)
     return "Erreur E/S " + std::to_string(code);
 }
 
+std::string Error_report_text(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text.push_back('.');
+    return text;
+}
+
 int Io_code_from_errno(int errno_value)
 {
     switch (errno_value) {

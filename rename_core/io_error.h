@@ -53,6 +53,10 @@ inline constexpr std::array<std::pair<int, std::string_view>, 7> io_messages_of_
 
 std::string Io_error_message(int code);
 
+// What the error report shows of a message: the message, with a "." after
+// it when its last byte sorts after ".".
+std::string Error_report_text(std::string_view message);
+
 // Maps a POSIX errno value to the code the error table speaks of.
 int Io_code_from_errno(int errno_value);
 

@@ -85,6 +85,36 @@ def write_png(path, picture, palette, size):
         out.write(chunk(b'IEND', b''))
 
 
+def write_ico(path, pictures):
+    """A Windows icon file holding each (picture, palette, width, height) as a
+    32-bit image with its alpha, bottom row first, and its AND mask."""
+    images = []
+    for picture, palette, width, height in pictures:
+        if len(picture) == height and len(picture[0]) == width:
+            colours = rgba(palette)
+            pixels = [[colours[key] for key in row] for row in picture]
+        else:
+            pixels = resampled(picture, palette, width)
+        xor = b''.join(bytes((b, g, r, a)) for row in reversed(pixels) for r, g, b, a in row)
+        mask_row_bytes = (width + 31) // 32 * 4
+        mask = b''
+        for row in reversed(pixels):
+            bits = 0
+            for x, (_, _, _, a) in enumerate(row):
+                if a == 0:
+                    bits |= 1 << (mask_row_bytes * 8 - 1 - x)
+            mask += bits.to_bytes(mask_row_bytes, 'big')
+        header = struct.pack('<IiiHHIIiiII', 40, width, height * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        images.append((width, height, header + xor + mask))
+    offset = 6 + 16 * len(images)
+    directory, data = b'', b''
+    for width, height, image in images:
+        directory += struct.pack('<BBBBHHII', width % 256, height % 256, 0, 0, 1, 32, len(image), offset + len(data))
+        data += image
+    with open(path, 'wb') as out:
+        out.write(struct.pack('<HHH', 0, 1, len(images)) + directory + data)
+
+
 def application_icon():
     """A sheet of paper with a quill writing across it."""
     palette = {' ': 'None', 'k': '#000000', 'w': '#FFFFFF', 'g': '#C0C0C0', 'd': '#808080',
@@ -212,8 +242,13 @@ if __name__ == '__main__':
         write_png(f'icons/{size}x{size}/quillot.png', *icon, size)
     os.makedirs('icons/scalable', exist_ok=True)
     write_svg('icons/scalable/quillot.svg', *icon)
+    # The Windows program's icon, in every size Explorer and the task bar ask for.
+    write_ico('quillot.ico', [(*icon, size, size) for size in (16, 20, 24, 32, 40, 48, 64, 128, 256)])
     write_xpm('help_glyph.xpm', 'help_glyph', *help_glyph(1))
+    write_ico('help_glyph.ico', [(*help_glyph(1), 23, 22), (*help_glyph(2), 46, 44)])
     write_xpm('help_glyph@2x.xpm', 'help_glyph_2x', *help_glyph(2))
     for name, drawing in (('folder_leaf', folder_leaf), ('renamed_mark', renamed_mark), ('error_mark', error_mark)):
         write_xpm(f'{name}.xpm', name, *drawing())
         write_xpm(f'{name}@2x.xpm', f'{name}_2x', *doubled(drawing()))
+        size = len(drawing()[0])
+        write_ico(f'{name}.ico', [(*drawing(), size, size), (*doubled(drawing()), size * 2, size * 2)])

@@ -1,7 +1,9 @@
 #include "unix/Unit_Form_about_help_me.h"
 
+#include "rename_core/ui_texts.h"
 #include "unix/widgets/Error_report.h"
 #include "unix/widgets/Form_style.h"
+#include "unix/widgets/Text_bytes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,21 +27,15 @@ QMargins Frame_margins(const QWidget& window)
 
 TForm_about_help_me::TForm_about_help_me(QWidget* parent) : QDialog(parent, Qt::Tool | close_box_only)
 {
-    setWindowTitle("What About File Quillot.");
+    setWindowTitle(Text_of(quillot::ui_text::about_window_caption));
     setFont(Ms_sans_serif_font(11));
     setFixedSize(550, 121);
 
     const QFont text_font = Ms_sans_serif_font(13);
-    Label1 = Make_label(
-        this, QString::fromUtf8("Quillot est un programme qui renomme les fichiers en groupe d'un répertoire."),
-        {16, 8, 500, 16}, text_font);
-    Label2 = Make_label(this, QString::fromUtf8("Sur une idée de Talmio : remplacer dans un répertoire donné,"),
-                        {16, 28, 396, 16}, text_font);
-    Label3 = Make_label(
-        this, QString::fromUtf8("Les noms de fichier correspondant à une recherche par une autre chaine de caractère."),
-        {16, 48, 510, 16}, text_font);
-    Label11 = Make_label(this, QString::fromUtf8("Quillot, par son équipe : renommer en groupe, sans rien perdre."),
-                         {92, 96, 369, 13}, Ms_sans_serif_font(11));
+    Label1 = Make_label(this, Text_of(quillot::ui_text::about_line_1), {16, 8, 500, 16}, text_font);
+    Label2 = Make_label(this, Text_of(quillot::ui_text::about_line_2), {16, 28, 396, 16}, text_font);
+    Label3 = Make_label(this, Text_of(quillot::ui_text::about_line_3), {16, 48, 510, 16}, text_font);
+    Label11 = Make_label(this, Text_of(quillot::ui_text::about_credit_line), {92, 96, 369, 13}, Ms_sans_serif_font(11));
     Set_readable_text_colour(Label11, navy_colour);
 
     Image1 = new QLabel(this);

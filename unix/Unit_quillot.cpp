@@ -2,6 +2,7 @@
 
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/rename_run.h"
+#include "rename_core/ui_texts.h"
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/widgets/Directory_outline.h"
 #include "unix/widgets/Error_report.h"
@@ -30,16 +31,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// While listing, events are dispatched at most this often: often enough that
-// nothing waits noticeably, rarely enough that a large folder lists at the
-// speed of the disk.
-constexpr qint64 listing_events_interval_ns = 1'000'000;
-// While renaming, the window answers the desktop and repaints what needs it
-// this often, and shows the run's progress in the list at most this often:
-// drawing the list's rows costs more than answering.
-constexpr qint64 renaming_events_interval_ns = 40'000'000;
-constexpr qint64 renaming_list_interval_ns = 120'000'000;
 
 QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
 {
@@ -94,10 +85,7 @@ class TForm1::Run_guard {
 public:
     explicit Run_guard(TForm1& form) : form_(form), focus_(QApplication::focusWidget())
     {
-        form_.run_phase_ = Run_phase::listing;
-        form_.stop_requested_ = false;
-        form_.since_events_.start();
-        form_.since_list_update_.start();
+        form_.pacing_.Restart();
         form_.Button_run->setEnabled(false);
         form_.Action_undo_run->setEnabled(false);
         form_.found_list_->Set_failed_row(std::nullopt);
@@ -107,7 +95,7 @@ public:
     ~Run_guard()
     {
         qApp->removeEventFilter(&form_);
-        form_.run_phase_ = Run_phase::idle;
+        form_.run_.End();
         form_.found_list_->Show_rows_done();
         form_.unsetCursor();
         form_.Button_run->setEnabled(true);
@@ -128,7 +116,7 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
       found_list_(new Found_list_model(last_run_, this)),
       file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Posix_file_system>())
 {
-    setWindowTitle(QString::fromUtf8("Renommer des fichiers dans un répertoire"));
+    setWindowTitle(Text_of(quillot::ui_text::main_window_caption));
     setFont(Ms_sans_serif_font(11));
     // The window's face and text are the user's theme's, as the classic
     // system colours were.
@@ -150,9 +138,9 @@ TForm1::~TForm1() = default;
 void TForm1::Create_controls()
 {
     const QFont caption_font = Ms_sans_serif_font(19);
-    Label_file_search = Make_label(this, "Chercher:", {12, 52, 84, 24}, caption_font);
-    Label_directory = Make_label(this, QString::fromUtf8("Répertoire:"), {12, 16, 93, 24}, caption_font);
-    Label1 = Make_label(this, "Remplacer:", {12, 92, 97, 24}, caption_font);
+    Label_file_search = Make_label(this, Text_of(quillot::ui_text::search_label), {12, 52, 84, 24}, caption_font);
+    Label_directory = Make_label(this, Text_of(quillot::ui_text::directory_label), {12, 16, 93, 24}, caption_font);
+    Label1 = Make_label(this, Text_of(quillot::ui_text::replace_label), {12, 92, 97, 24}, caption_font);
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setGeometry(737, 70, 36, 39);
@@ -161,7 +149,7 @@ void TForm1::Create_controls()
     SpeedButton2->setAutoRaise(true);
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
 
-    Label11 = Make_label(this, QString::fromUtf8("© Quillot"), {752, 404, 51, 13}, Ms_sans_serif_font(11));
+    Label11 = Make_label(this, Text_of(quillot::ui_text::credit_line), {752, 404, 51, 13}, Ms_sans_serif_font(11));
     Set_readable_text_colour(Label11, navy_colour);
 
     Edit_file_search = Make_edit(this, {128, 56, 357, 21});
@@ -187,7 +175,7 @@ void TForm1::Create_controls()
     DirectoryOutline1 = new TDirectoryOutline(this);
     DirectoryOutline1->setGeometry(500, 20, 225, 393);
 
-    Button_run = new QPushButton("Lancer", this);
+    Button_run = new QPushButton(Text_of(quillot::ui_text::run_button), this);
     Button_run->setGeometry(740, 21, 73, 40);
 
     Edit_file_replace = Make_edit(this, {128, 92, 357, 21});
@@ -195,12 +183,12 @@ void TForm1::Create_controls()
 
 void TForm1::Create_actions()
 {
-    Action_help = new QAction(QString::fromUtf8("Aide"), this);
+    Action_help = new QAction(Text_of(quillot::ui_text::help_command), this);
     Action_help->setShortcut(QKeySequence::HelpContents);
     Action_help->setShortcutContext(Qt::WindowShortcut);
     addAction(Action_help);
 
-    Action_undo_run = new QAction(QString::fromUtf8("Annuler le renommage"), this);
+    Action_undo_run = new QAction(Text_of(quillot::ui_text::undo_command), this);
     Action_undo_run->setShortcut(QKeySequence::Undo);
     // An edit field takes Ctrl+Z for itself first, to undo typing.
     Action_undo_run->setShortcutContext(Qt::WindowShortcut);
@@ -222,8 +210,8 @@ void TForm1::Name_for_assistive_technology()
     }
     SpeedButton2->setAccessibleName(Action_help->text());
     SpeedButton2->setToolTip(Action_help->text());
-    ListBox_file_found->setAccessibleName(QString::fromUtf8("Fichiers trouvés"));
-    DirectoryOutline1->setAccessibleName(QString::fromUtf8("Répertoires"));
+    ListBox_file_found->setAccessibleName(Text_of(quillot::ui_text::found_list_name));
+    DirectoryOutline1->setAccessibleName(Text_of(quillot::ui_text::folder_tree_name));
     Button_run->installEventFilter(this);
 }
 
@@ -262,7 +250,7 @@ void TForm1::DirectoryOutline1Change(QObject*)
 
 void TForm1::Button_runClick(QObject*)
 {
-    if (run_phase_ != Run_phase::idle)
+    if (!run_.Begin())
         return;
     Run_guard guard(*this);
     quillot::Run_rename(*this, *file_system_, last_run_);
@@ -276,33 +264,26 @@ void TForm1::SpeedButton2Click(QObject*)
 
 void TForm1::Action_undo_runTriggered(QObject*)
 {
-    if (run_phase_ != Run_phase::idle || !last_run_.Can_undo())
+    if (!last_run_.Can_undo() || !run_.Begin())
         return;
     Run_guard guard(*this);
-    run_phase_ = Run_phase::renaming;
+    run_.Renaming();
     quillot::Undo_run(*this, *file_system_, last_run_);
 }
 
 void TForm1::End_program()
 {
     ending_ = true;
-    stop_requested_ = true;
+    run_.Request_stop();
     QApplication::closeAllWindows();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // While files are being renamed, closing stops the run before the next
-    // file and the window stays, so that the count says where the folder
-    // stands; while listing, the run ends before any rename, and so does the
-    // program.
-    if (run_phase_ != Run_phase::idle)
-        stop_requested_ = true;
-    if (run_phase_ == Run_phase::renaming && !ending_) {
+    if (run_.Close_requested(ending_))
+        event->accept();
+    else
         event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -334,13 +315,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     // Installed on the application for as long as a run lasts. Escape asks
     // the run to stop; while renaming, no input reaches any control, so
     // nothing the run reads can change under it and no handler runs nested.
-    if (run_phase_ == Run_phase::idle || !Is_user_input(event->type()))
+    if (run_.Idle() || !Is_user_input(event->type()))
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        stop_requested_ = true;
+        run_.Request_stop();
         return true;
     }
-    return run_phase_ == Run_phase::renaming;
+    return !run_.Input_reaches_controls();
 }
 
 std::string TForm1::Directory_text()
@@ -395,20 +376,16 @@ void TForm1::Found_failed(std::size_t index)
 void TForm1::Process_pending_events()
 {
     found_list_->Publish_if_due();
-    if (since_events_.nsecsElapsed() < listing_events_interval_ns)
-        return;
-    since_events_.restart();
-    QCoreApplication::processEvents();
+    if (pacing_.Listing_events_due())
+        QCoreApplication::processEvents();
 }
 
 void TForm1::Renaming_progress(const quillot::Run_record& record)
 {
-    run_phase_ = Run_phase::renaming;
-    if (since_events_.nsecsElapsed() < renaming_events_interval_ns)
+    run_.Renaming();
+    if (!pacing_.Renaming_events_due())
         return;
-    since_events_.restart();
-    if (since_list_update_.nsecsElapsed() >= renaming_list_interval_ns) {
-        since_list_update_.restart();
+    if (pacing_.List_update_due()) {
         found_list_->Show_rows_done();
         if (record.rows_done < found_list_->Count())
             ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(record.rows_done)));
@@ -418,12 +395,12 @@ void TForm1::Renaming_progress(const quillot::Run_record& record)
 
 bool TForm1::Stop_requested()
 {
-    return stop_requested_;
+    return run_.Stop_requested();
 }
 
 void TForm1::Show_message(std::string_view text, std::string_view caption)
 {
-    run_phase_ = Run_phase::idle;
+    run_.End();
     found_list_->Show_rows_done();
     if (!ending_)
         Show_modal_box(QMessageBox::NoIcon, caption, text);

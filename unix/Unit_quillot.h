@@ -1,10 +1,10 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/run_control.h"
 #include "rename_core/run_record.h"
 #include "rename_core/run_window.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -61,7 +61,6 @@ protected:
 
 private:
     class Run_guard;
-    enum class Run_phase { idle, listing, renaming };
 
     void Create_controls();
     void Create_actions();
@@ -88,11 +87,9 @@ private:
     quillot::Run_record last_run_;
     Found_list_model* found_list_;
     std::unique_ptr<quillot::File_system> file_system_;
-    Run_phase run_phase_ = Run_phase::idle;
-    bool stop_requested_ = false;
+    quillot::Run_control run_;
+    quillot::Event_pacing pacing_;
     bool ending_ = false;
-    QElapsedTimer since_events_;
-    QElapsedTimer since_list_update_;
 };
 
 // The one main window, for the program's lifetime.

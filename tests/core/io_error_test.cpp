@@ -28,6 +28,19 @@ TEST(Io_error, MessageIsChosenByCode)
     }
 }
 
+TEST(Io_error, ReportTextGetsClosingPeriod)
+{
+    const std::pair<std::string_view, std::string_view> table[] = {
+        {"Erreur E/S 183", "Erreur E/S 183."},
+        {"Accès au fichier refusé", "Accès au fichier refusé."},
+        {"Fin.", "Fin."},
+        {"Fin!", "Fin!"},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : table)
+        EXPECT_EQ(Error_report_text(message), shown) << message;
+}
+
 // The POSIX layer's errno values; the Windows layer carries its codes as they are.
 #ifndef _WIN32
 TEST(Io_error, CodeIsMappedFromErrno)

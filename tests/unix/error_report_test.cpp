@@ -12,25 +12,6 @@ class Error_report_test : public QObject {
 private slots:
     void initTestCase() { QApplication::setApplicationName("Project_quillot"); }
 
-    void text_gets_closing_period_data()
-    {
-        QTest::addColumn<QByteArray>("message");
-        QTest::addColumn<QByteArray>("shown");
-        QTest::newRow("code") << QByteArray("Erreur E/S 183") << QByteArray("Erreur E/S 183.");
-        QTest::newRow("accented end") << QByteArray("Accès au fichier refusé")
-                                      << QByteArray("Accès au fichier refusé.");
-        QTest::newRow("already a period") << QByteArray("Fin.") << QByteArray("Fin.");
-        QTest::newRow("sorts before period") << QByteArray("Fin!") << QByteArray("Fin!");
-        QTest::newRow("empty") << QByteArray("") << QByteArray("");
-    }
-
-    void text_gets_closing_period()
-    {
-        QFETCH(QByteArray, message);
-        QFETCH(QByteArray, shown);
-        QCOMPARE(QByteArray::fromStdString(Error_report_text(message.toStdString())), shown);
-    }
-
     void title_comes_from_executable_name_data()
     {
         QTest::addColumn<QString>("path");

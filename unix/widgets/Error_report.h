@@ -4,10 +4,6 @@
 #include <string>
 #include <string_view>
 
-// The message as the error report shows it: with a closing "." unless it is
-// empty or already ends in "." or a character that sorts before it.
-std::string Error_report_text(std::string_view message);
-
 // Shows an error that left an event handler: a modal box with the error icon,
 // the application's name as caption and a single OK button.
 void Show_error_report(std::string_view message);

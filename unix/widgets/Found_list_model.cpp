@@ -2,6 +2,8 @@
 
 #include "unix/widgets/Text_bytes.h"
 
+#include "rename_core/ui_texts.h"
+
 #include <QIcon>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ QVariant Found_list_model::New_name_tip(std::size_t row) const
     const bool failed = failed_row_ == row;
     if (!failed && !Is_renamed(row))
         return {};
-    const QString heading = failed ? QString::fromUtf8("Pas renommé en : ") : QString::fromUtf8("Renommé en : ");
+    const QString heading = Text_of(failed ? quillot::ui_text::not_renamed_to : quillot::ui_text::renamed_to);
     try {
         return heading + Text_of(quillot::New_name_of(paths_.name_at(row), record_).value_or(""));
     } catch (const std::exception& error) {

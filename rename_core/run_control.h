@@ -1,0 +1,77 @@
+#pragma once
+
+#include "rename_core/run_record.h"
+
+#include <chrono>
+
+namespace quillot {
+
+// Where a run (or an undo) stands, and what the window may do meanwhile:
+// the rules both windows follow, whatever draws them.
+class Run_control {
+public:
+    enum class Phase { idle, listing, renaming };
+
+    Phase phase() const { return phase_; }
+    bool Idle() const { return phase_ == Phase::idle; }
+
+    // A run or an undo starts; false, and nothing starts, while one lasts:
+    // a second press of "Lancer" runs nothing nested.
+    bool Begin();
+    void Renaming() { phase_ = Phase::renaming; }
+    void End() { phase_ = Phase::idle; }
+
+    // Escape, or a session ending: the run stops before its next file.
+    void Request_stop() { stop_requested_ = true; }
+    bool Stop_requested() const { return stop_requested_; }
+
+    // The close box. While renaming, the run stops before the next file and
+    // the window stays, so that the count says where the folder stands;
+    // while listing, the run ends before any rename and the window closes.
+    // A session that ends closes the window in every case. True when the
+    // window may close now.
+    bool Close_requested(bool session_ending);
+
+    // While renaming no input reaches a control, so nothing the run reads
+    // changes under it and no handler runs nested; Escape still stops it.
+    bool Input_reaches_controls() const { return phase_ != Phase::renaming; }
+
+    // Ctrl+Z takes the last run back only where the focus is not in a text
+    // field (which keeps it to undo typing), with no run going and a run to
+    // take back.
+    bool Undo_shortcut_applies(bool focus_in_text_field, const Run_record& record) const
+    {
+        return !focus_in_text_field && Idle() && record.Can_undo();
+    }
+
+private:
+    Phase phase_ = Phase::idle;
+    bool stop_requested_ = false;
+};
+
+// How often a run lets the window breathe. While listing, events are
+// dispatched at most every millisecond: nothing waits noticeably, and a large
+// folder lists at the speed of the disk. While renaming, the window answers
+// the desktop and repaints every 40 ms, and shows the run's progress in the
+// list at most every 120 ms: drawing rows costs more than answering.
+class Event_pacing {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration listing_interval = std::chrono::milliseconds(1);
+    static constexpr Clock::duration renaming_interval = std::chrono::milliseconds(40);
+    static constexpr Clock::duration list_update_interval = std::chrono::milliseconds(120);
+
+    void Restart();
+    // True, and the clock restarted, when events are due.
+    bool Listing_events_due() { return Due(since_events_, listing_interval); }
+    bool Renaming_events_due() { return Due(since_events_, renaming_interval); }
+    bool List_update_due() { return Due(since_list_update_, list_update_interval); }
+
+private:
+    static bool Due(Clock::time_point& since, Clock::duration interval);
+
+    Clock::time_point since_events_ = Clock::now();
+    Clock::time_point since_list_update_ = Clock::now();
+};
+
+}  // namespace quillot

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+// What the windows say, on every system, as UTF-8: the captions, the names
+// a screen reader reads, and the words around the run.
+namespace quillot::ui_text {
+
+inline constexpr std::string_view main_window_caption = "Renommer des fichiers dans un répertoire";
+inline constexpr std::string_view directory_label = "Répertoire:";
+inline constexpr std::string_view search_label = "Chercher:";
+inline constexpr std::string_view replace_label = "Remplacer:";
+inline constexpr std::string_view run_button = "Lancer";
+inline constexpr std::string_view credit_line = "© Quillot";
+inline constexpr std::string_view undo_command = "Annuler le renommage";
+inline constexpr std::string_view help_command = "Aide";
+inline constexpr std::string_view found_list_name = "Fichiers trouvés";
+inline constexpr std::string_view folder_tree_name = "Répertoires";
+// A renamed row's tooltip, and the failed row's, before the new name.
+inline constexpr std::string_view renamed_to = "Renommé en : ";
+inline constexpr std::string_view not_renamed_to = "Pas renommé en : ";
+
+inline constexpr std::string_view about_window_caption = "What About File Quillot.";
+inline constexpr std::string_view about_line_1 =
+    "Quillot est un programme qui renomme les fichiers en groupe d'un répertoire.";
+inline constexpr std::string_view about_line_2 = "Sur une idée de Talmio : remplacer dans un répertoire donné,";
+inline constexpr std::string_view about_line_3 =
+    "Les noms de fichier correspondant à une recherche par une autre chaine de caractère.";
+inline constexpr std::string_view about_credit_line = "Quillot, par son équipe : renommer en groupe, sans rien perdre.";
+
+}  // namespace quillot::ui_text
