@@ -1,5 +1,7 @@
 #include "rename_core/run_control.h"
 
+#include <algorithm>
+
 namespace quillot {
 
 bool Run_control::Begin()
@@ -30,6 +32,13 @@ bool Event_pacing::Due(Clock::time_point& since, Clock::duration interval)
         return false;
     since = now;
     return true;
+}
+
+bool Batch_pacing::Due(std::size_t rows_shown) const
+{
+    const Clock::duration interval =
+        std::max<Clock::duration>(min_interval, std::chrono::milliseconds(rows_shown / rows_per_millisecond));
+    return rows_shown == 0 || Clock::now() - since_ >= interval;
 }
 
 }  // namespace quillot

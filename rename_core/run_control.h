@@ -3,6 +3,7 @@
 #include "rename_core/run_record.h"
 
 #include <chrono>
+#include <cstddef>
 
 namespace quillot {
 
@@ -72,6 +73,23 @@ private:
 
     Clock::time_point since_events_ = Clock::now();
     Clock::time_point since_list_update_ = Clock::now();
+};
+
+// When the found list shows the rows appended since its last batch: at most
+// every 50 ms, and rarer as the list grows (a millisecond more for every
+// 3,000 rows shown), since a list view lays out or repaints for every batch.
+// The first rows show at once.
+class Batch_pacing {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration min_interval = std::chrono::milliseconds(50);
+    static constexpr std::size_t rows_per_millisecond = 3000;
+
+    void Restart() { since_ = Clock::now(); }
+    bool Due(std::size_t rows_shown) const;
+
+private:
+    Clock::time_point since_ = Clock::now();
 };
 
 }  // namespace quillot

@@ -112,4 +112,19 @@ std::u16string Wide_of_bytes(std::string_view bytes)
     return wide;
 }
 
+#ifdef _WIN32
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+std::wstring Wide_string_of(std::string_view bytes)
+{
+    const std::u16string wide = Wide_of_bytes(bytes);
+    return std::wstring(wide.begin(), wide.end());
+}
+
+std::string Bytes_of_wide(std::wstring_view wide)
+{
+    return Bytes_of_wide(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+}
+#endif
+
 }  // namespace quillot

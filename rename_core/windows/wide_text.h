@@ -20,4 +20,10 @@ std::string Bytes_of_wide(std::u16string_view wide);
 // pair those two code units make.
 std::u16string Wide_of_bytes(std::string_view bytes);
 
+#ifdef _WIN32
+// The same, with the wchar_t strings of the Windows calls.
+std::wstring Wide_string_of(std::string_view bytes);
+std::string Bytes_of_wide(std::wstring_view wide);
+#endif
+
 }  // namespace quillot

@@ -15,17 +15,6 @@ namespace {
 constexpr std::wstring_view long_path_prefix = L"\\\\?\\";
 constexpr std::wstring_view unc_long_path_prefix = L"\\\\?\\UNC\\";
 
-std::wstring Wide_string(std::string_view bytes)
-{
-    const std::u16string wide = Wide_of_bytes(bytes);
-    return std::wstring(wide.begin(), wide.end());
-}
-
-std::string Bytes_of(std::wstring_view wide)
-{
-    return Bytes_of_wide(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
-}
-
 // "\\?\C:\" is the root folder; "\\?\C:" would be the volume itself.
 bool Is_drive_root(std::wstring_view long_path)
 {
@@ -132,7 +121,7 @@ public:
         WIN32_FIND_DATAW data;
         if (!Read_entry(data))
             return false;
-        name_ = Bytes_of(data.cFileName);
+        name_ = Bytes_of_wide(data.cFileName);
         entry.name = name_;
         // Links to folders carry the directory bit too.
         entry.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -143,8 +132,8 @@ public:
     {
         if (!Is_name_windows_keeps(new_name))
             throw Io_error(io_code::invalid_file_name);
-        const std::wstring old_path = base_ + Wide_string(old_name);
-        const std::wstring new_path = base_ + Wide_string(new_name);
+        const std::wstring old_path = base_ + Wide_string_of(old_name);
+        const std::wstring new_path = base_ + Wide_string_of(new_name);
         // No MOVEFILE_REPLACE_EXISTING: an existing new name fails the call
         // (ERROR_ALREADY_EXISTS) and is left as it is. No MOVEFILE_COPY_ALLOWED:
         // a rename, never a copy.
@@ -165,7 +154,7 @@ public:
     {
         std::wstring path = base_;
         path.pop_back();
-        return Bytes_of(path);
+        return Bytes_of_wide(path);
     }
 
 private:
@@ -201,7 +190,7 @@ std::unique_ptr<Open_folder> Windows_file_system::Open_folder_at(const std::stri
 {
     std::wstring path;
     try {
-        path = Long_path_of(Wide_string(folder_path));
+        path = Long_path_of(Wide_string_of(folder_path));
     } catch (const Io_error&) {
         return nullptr;  // bytes that name no folder
     }

@@ -15,8 +15,7 @@ namespace quillot::testing {
 inline std::filesystem::path Native_path(const std::string& bytes)
 {
 #ifdef _WIN32
-    const std::u16string wide = Wide_of_bytes(bytes);
-    return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
+    return std::filesystem::path(Wide_string_of(bytes));
 #else
     return bytes;
 #endif
@@ -25,8 +24,7 @@ inline std::filesystem::path Native_path(const std::string& bytes)
 inline std::string Bytes_of_path(const std::filesystem::path& path)
 {
 #ifdef _WIN32
-    const std::wstring& wide = path.native();
-    return Bytes_of_wide(std::u16string(wide.begin(), wide.end()));
+    return Bytes_of_wide(std::wstring_view(path.native()));
 #else
     return path.native();
 #endif

@@ -28,9 +28,7 @@ const QIcon& Error_mark()
 Found_list_model::Found_list_model(const quillot::Run_record& record, QObject* parent)
     : QAbstractListModel(parent),
       record_(record)
-{
-    since_last_batch_.start();
-}
+{}
 
 int Found_list_model::rowCount(const QModelIndex& parent) const
 {
@@ -87,7 +85,7 @@ void Found_list_model::Clear()
     rows_done_shown_ = 0;
     failed_row_.reset();
     endResetModel();
-    since_last_batch_.restart();
+    batches_.Restart();
 }
 
 void Found_list_model::Append(std::string_view path)
@@ -102,15 +100,12 @@ void Found_list_model::Publish()
     beginInsertRows({}, static_cast<int>(shown_), static_cast<int>(paths_.size() - 1));
     shown_ = paths_.size();
     endInsertRows();
-    since_last_batch_.restart();
+    batches_.Restart();
 }
 
 void Found_list_model::Publish_if_due()
 {
-    // The view lays out all its rows again for every batch, so batches come
-    // rarer as the list grows, which keeps that work a small share of the run.
-    const auto interval_ms = std::max(min_batch_interval_ms, static_cast<qint64>(shown_ / rows_per_interval_ms));
-    if (shown_ == 0 || since_last_batch_.hasExpired(interval_ms))
+    if (batches_.Due(shown_))
         Publish();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "rename_core/compact_path_list.h"
+#include "rename_core/run_control.h"
 #include "rename_core/run_record.h"
 
 #include <QAbstractListModel>
-#include <QElapsedTimer>
 
 #include <optional>
 #include <string>
@@ -49,9 +49,6 @@ signals:
     void Marks_changed(int first_row, int last_row);
 
 private:
-    static constexpr qint64 min_batch_interval_ms = 50;
-    static constexpr std::size_t rows_per_interval_ms = 3000;
-
     QVariant Mark(std::size_t row) const;
     QVariant New_name_tip(std::size_t row) const;
     void Repaint_rows(std::size_t first, std::size_t end);
@@ -59,7 +56,7 @@ private:
     const quillot::Run_record& record_;
     quillot::Compact_path_list paths_;
     std::size_t shown_ = 0;
-    QElapsedTimer since_last_batch_;
+    quillot::Batch_pacing batches_;
     std::size_t rows_done_shown_ = 0;
     std::optional<std::size_t> failed_row_;
 };

@@ -1,0 +1,537 @@
+#include "windows/Unit_quillot.h"
+
+#include "rename_core/native_file_system.h"
+#include "rename_core/rename_run.h"
+#include "rename_core/ui_texts.h"
+#include "rename_core/windows/wide_text.h"
+#include "windows/Unit_Form_about_help_me.h"
+#include "windows/controls/Accessible_name.h"
+#include "windows/controls/Error_report.h"
+#include "windows/controls/Label_colours.h"
+#include "windows/controls/Layout.h"
+#include "windows/controls/Modal_box.h"
+#include "windows/resource.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr wchar_t window_class[] = L"TForm1";
+constexpr DWORD window_style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD window_ex_style = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
+constexpr int help_glyph_width = 23;
+constexpr int help_glyph_height = 22;
+
+std::wstring Wide(std::string_view text)
+{
+    return quillot::Wide_string_of(text);
+}
+
+HWND Make_control(HWND parent, const wchar_t* kind, std::string_view text, DWORD style, int id, DWORD ex_style = 0)
+{
+    return CreateWindowExW(ex_style, kind, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+HWND Make_edit(HWND parent, int id)
+{
+    const HWND edit = Make_control(parent, WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, id, WS_EX_CLIENTEDGE);
+    // No limit of its own: a path or a text of any length goes in whole.
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    return edit;
+}
+
+std::string Text_of(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return quillot::Bytes_of_wide(std::wstring_view(text));
+}
+
+void Place(HWND control, const Control_place& place, UINT dpi)
+{
+    const RECT bounds = Scaled(place, dpi);
+    SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Is_user_input(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+// The folder a drop from Explorer names: the folder itself, or a file's folder.
+std::wstring Dropped_folder(HDROP drop)
+{
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring path(length + 1, L'\0');
+    path.resize(DragQueryFileW(drop, 0, path.data(), length + 1));
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return path;
+    const std::size_t separator = path.find_last_of(L'\\');
+    if (separator == std::wstring::npos)
+        return {};
+    // A file at a drive's root: its folder is the root, "C:\".
+    return path.substr(0, separator > 0 && path[separator - 1] == L':' ? separator + 1 : separator);
+}
+
+}  // namespace
+
+// While a run or an undo lasts, "Lancer" is disabled and the window shows it
+// is busy; on every way out, errors included, all comes back, and so does
+// the focus.
+class TForm1::Run_guard {
+public:
+    explicit Run_guard(TForm1& form) : form_(form), focus_(GetFocus())
+    {
+        form_.pacing_.Restart();
+        form_.ListBox_file_found->Set_failed_row(std::nullopt);
+        // A disabled "Lancer" cannot keep the focus: the window takes it, so
+        // that Escape still reaches it.
+        if (focus_ == form_.Button_run)
+            SetFocus(form_.window_);
+        EnableWindow(form_.Button_run, FALSE);
+        SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+    }
+    ~Run_guard()
+    {
+        form_.run_.End();
+        form_.ListBox_file_found->Show_rows_done();
+        EnableWindow(form_.Button_run, TRUE);
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        if (focus_ && IsWindow(focus_))
+            SetFocus(focus_);
+        if (form_.close_after_run_)
+            DestroyWindow(form_.window_);
+        if (form_.quit_seen_)
+            PostQuitMessage(form_.quit_code_);
+    }
+    Run_guard(const Run_guard&) = delete;
+    Run_guard& operator=(const Run_guard&) = delete;
+
+private:
+    TForm1& form_;
+    HWND focus_;
+};
+
+TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
+    : file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>())
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW kind{};
+    kind.cbSize = sizeof kind;
+    kind.lpfnWndProc = Window_procedure;
+    kind.hInstance = instance;
+    kind.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_MAINICON));
+    kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The window's face is the user's theme's, as the classic button face was.
+    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    kind.lpszClassName = window_class;
+    RegisterClassExW(&kind);
+
+    window_ = CreateWindowExW(window_ex_style, window_class, Wide(quillot::ui_text::main_window_caption).c_str(),
+                              window_style, main_layout::window_position.x, main_layout::window_position.y, 0, 0,
+                              nullptr, nullptr, instance, this);
+    Set_main_window(window_);
+    Create_controls();
+    Lay_out(Dpi_of(window_));
+    Order_for_keyboard();
+    Name_for_assistive_technology();
+}
+
+TForm1::~TForm1()
+{
+    if (IsWindow(window_))
+        DestroyWindow(window_);
+    if (help_glyph_)
+        DestroyIcon(help_glyph_);
+}
+
+void TForm1::Create_controls()
+{
+    namespace text = quillot::ui_text;
+    Label_file_search = Make_control(window_, WC_STATICW, text::search_label, SS_LEFT, IDC_LABEL_FILE_SEARCH);
+    Label_directory = Make_control(window_, WC_STATICW, text::directory_label, SS_LEFT, IDC_LABEL_DIRECTORY);
+    Label1 = Make_control(window_, WC_STATICW, text::replace_label, SS_LEFT, IDC_LABEL1);
+    // The help glyph, drawn by the window; out of the keyboard's way, as F1
+    // does the same.
+    SpeedButton2 = Make_control(window_, WC_BUTTONW, text::help_command, BS_OWNERDRAW, IDC_SPEEDBUTTON2);
+    Label11 = Make_control(window_, WC_STATICW, text::credit_line, SS_LEFT, IDC_LABEL11);
+    Edit_file_search = Make_edit(window_, IDC_EDIT_FILE_SEARCH);
+    ListBox_file_found = std::make_unique<Found_list>(window_, IDC_LISTBOX_FILE_FOUND, RECT{}, last_run_);
+    Edit_find_path = Make_edit(window_, IDC_EDIT_FIND_PATH);
+    DirectoryOutline1 = std::make_unique<TDirectoryOutline>(window_, IDC_DIRECTORYOUTLINE1, RECT{}, [this] {
+        Report_errors([this] { DirectoryOutline1Change(DirectoryOutline1->hwnd()); });
+    });
+    Button_run = Make_control(window_, WC_BUTTONW, text::run_button, WS_TABSTOP | BS_PUSHBUTTON, IDC_BUTTON_RUN);
+    Edit_file_replace = Make_edit(window_, IDC_EDIT_FILE_REPLACE);
+}
+
+// Every place and font follows the monitor's dots per inch.
+void TForm1::Lay_out(UINT dpi)
+{
+    namespace layout = main_layout;
+    const SIZE size = Window_size_for_client(layout::client_size, window_style, window_ex_style, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    font_ = std::make_unique<Font>(layout::font_height, dpi);
+    caption_font_ = std::make_unique<Font>(layout::caption_font_height, dpi);
+    for (const HWND control : {Label_file_search, Label_directory, Label1})
+        Set_font(control, *caption_font_);
+    for (const HWND control : {Label11, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
+                               DirectoryOutline1->hwnd(), Button_run, Edit_file_replace})
+        Set_font(control, *font_);
+    Place(Label_file_search, layout::label_file_search, dpi);
+    Place(Label_directory, layout::label_directory, dpi);
+    Place(Label1, layout::label1, dpi);
+    Place(SpeedButton2, layout::speed_button2, dpi);
+    Place(Label11, layout::label11, dpi);
+    Place(Edit_file_search, layout::edit_file_search, dpi);
+    Place(ListBox_file_found->hwnd(), layout::list_box_file_found, dpi);
+    Place(Edit_find_path, layout::edit_find_path, dpi);
+    Place(DirectoryOutline1->hwnd(), layout::directory_outline1, dpi);
+    Place(Button_run, layout::button_run, dpi);
+    Place(Edit_file_replace, layout::edit_file_replace, dpi);
+    ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
+    ListBox_file_found->Set_dpi(dpi);
+    DirectoryOutline1->Set_dpi(dpi);
+    if (help_glyph_)
+        DestroyIcon(help_glyph_);
+    help_glyph_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HELP_GLYPH), IMAGE_ICON,
+                                                Scaled(help_glyph_width, dpi), Scaled(help_glyph_height, dpi), 0));
+}
+
+// Tab goes through the controls in their stacking order: path, search,
+// replacement, list, tree, "Lancer". Each label stands just before its
+// field, which is where a screen reader looks for a field's name.
+void TForm1::Order_for_keyboard()
+{
+    const HWND order[] = {Label_directory,
+                          Edit_find_path,
+                          Label_file_search,
+                          Edit_file_search,
+                          Label1,
+                          Edit_file_replace,
+                          ListBox_file_found->hwnd(),
+                          DirectoryOutline1->hwnd(),
+                          Button_run,
+                          SpeedButton2,
+                          Label11};
+    HWND previous = HWND_TOP;
+    for (const HWND control : order) {
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control;
+    }
+}
+
+void TForm1::Name_for_assistive_technology()
+{
+    namespace text = quillot::ui_text;
+    const std::pair<HWND, std::string_view> names[] = {
+        {Edit_find_path, text::directory_label.substr(0, text::directory_label.size() - 1)},
+        {Edit_file_search, text::search_label.substr(0, text::search_label.size() - 1)},
+        {Edit_file_replace, text::replace_label.substr(0, text::replace_label.size() - 1)},
+        {SpeedButton2, text::help_command},
+        {ListBox_file_found->hwnd(), text::found_list_name},
+        {DirectoryOutline1->hwnd(), text::folder_tree_name}};
+    for (const auto& [control, name] : names)
+        Set_accessible_name(control, name);
+}
+
+LRESULT CALLBACK TForm1::Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form || !form->ListBox_file_found || !form->DirectoryOutline1)
+        return DefWindowProcW(window, message, w, l);
+    return form->Handle_message(message, w, l);
+}
+
+LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_COMMAND: On_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)); return 0;
+    case WM_NOTIFY: return On_notify(*reinterpret_cast<const NMHDR*>(l));
+    case WM_CLOSE: On_close(); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DROPFILES: On_drop_files(reinterpret_cast<HDROP>(w)); return 0;
+    case WM_CONTEXTMENU: On_context_menu(reinterpret_cast<HWND>(w), {GET_X_LPARAM(l), GET_Y_LPARAM(l)}); return 0;
+    case WM_DPICHANGED: On_dpi_changed(HIWORD(w), *reinterpret_cast<const RECT*>(l)); return 0;
+    case WM_CTLCOLORSTATIC: return Label_colours(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l) == Label11);
+    case WM_DRAWITEM: On_draw_item(*reinterpret_cast<const DRAWITEMSTRUCT*>(l)); return TRUE;
+    case WM_SETCURSOR:
+        if (!run_.Idle()) {
+            SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+            return TRUE;
+        }
+        break;
+    case WM_ENDSESSION:
+        // The session ends: a run stops before its next file, with no box.
+        if (w && !run_.Idle()) {
+            run_.Request_stop();
+            close_after_run_ = true;
+        }
+        return 0;
+    default: break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+void TForm1::On_command(int id, int code, HWND)
+{
+    switch (id) {
+    case IDC_BUTTON_RUN:
+        if (code == BN_CLICKED)
+            Report_errors([this] { Button_runClick(Button_run); });
+        break;
+    case IDC_SPEEDBUTTON2:
+        if (code == BN_CLICKED)
+            Report_errors([this] { SpeedButton2Click(SpeedButton2); });
+        break;
+    case IDM_UNDO_RUN: Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); }); break;
+    default: break;
+    }
+}
+
+LRESULT TForm1::On_notify(const NMHDR& header)
+{
+    LRESULT result = 0;
+    if (ListBox_file_found->On_notify(header, result) || DirectoryOutline1->On_notify(header, result))
+        return result;
+    return 0;
+}
+
+void TForm1::On_close()
+{
+    if (run_.Idle()) {
+        DestroyWindow(window_);
+        return;
+    }
+    // While listing, the run ends before any rename and the window goes with
+    // it; while renaming, the run stops before the next file and the window
+    // stays, so that the count says where the folder stands.
+    if (run_.Close_requested(false)) {
+        close_after_run_ = true;
+        ShowWindow(window_, SW_HIDE);
+    }
+}
+
+void TForm1::On_drop_files(HDROP drop)
+{
+    const std::wstring folder = Dropped_folder(drop);
+    DragFinish(drop);
+    if (folder.empty() || !run_.Idle())
+        return;
+    SetWindowTextW(Edit_find_path, folder.c_str());
+    DirectoryOutline1->Select_directory(folder);
+}
+
+void TForm1::On_context_menu(HWND control, POINT at)
+{
+    if (control != ListBox_file_found->hwnd())
+        return;
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's corner
+        RECT bounds;
+        GetWindowRect(control, &bounds);
+        at = {bounds.left, bounds.top};
+    }
+    HMENU menu = CreatePopupMenu();
+    const UINT state = run_.Idle() && last_run_.Can_undo() ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu, MF_STRING | state, IDM_UNDO_RUN, Wide(quillot::ui_text::undo_command).c_str());
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    DestroyMenu(menu);
+}
+
+void TForm1::On_dpi_changed(UINT dpi, const RECT& suggested)
+{
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Lay_out(dpi);
+}
+
+void TForm1::On_draw_item(const DRAWITEMSTRUCT& item)
+{
+    if (item.hwndItem != SpeedButton2)
+        return;
+    RECT bounds = item.rcItem;
+    FillRect(item.hDC, &bounds, GetSysColorBrush(COLOR_BTNFACE));
+    if (item.itemState & ODS_SELECTED)
+        DrawEdge(item.hDC, &bounds, BDR_SUNKENOUTER, BF_RECT);
+    const UINT dpi = Dpi_of(window_);
+    const int width = Scaled(help_glyph_width, dpi);
+    const int height = Scaled(help_glyph_height, dpi);
+    const int pressed = (item.itemState & ODS_SELECTED) ? 1 : 0;
+    DrawIconEx(item.hDC, (bounds.left + bounds.right - width) / 2 + pressed,
+               (bounds.top + bounds.bottom - height) / 2 + pressed, help_glyph_, width, height, 0, nullptr, DI_NORMAL);
+}
+
+bool TForm1::Is_text_field(HWND control) const
+{
+    return control == Edit_find_path || control == Edit_file_search || control == Edit_file_replace;
+}
+
+bool TForm1::Pre_translate(MSG& message)
+{
+    const bool ours = message.hwnd == window_ || IsChild(window_, message.hwnd);
+    if (!ours)
+        return false;
+    const bool key_down = message.message == WM_KEYDOWN;
+    if (!run_.Idle()) {
+        // With no control focused, keys come as system keys.
+        if ((key_down || message.message == WM_SYSKEYDOWN) && message.wParam == VK_ESCAPE) {
+            run_.Request_stop();
+            return true;
+        }
+        // While renaming no input reaches a control; the close box and
+        // Alt+F4 still ask the run to stop.
+        const bool alt_f4 = message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
+        if (!run_.Input_reaches_controls() && Is_user_input(message.message) && !alt_f4)
+            return true;
+    } else if (key_down && message.wParam == VK_F1) {
+        Report_errors([this] { SpeedButton2Click(SpeedButton2); });
+        return true;
+    } else if (key_down && message.wParam == 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
+               run_.Undo_shortcut_applies(Is_text_field(GetFocus()), last_run_)) {
+        Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); });
+        return true;
+    }
+    // Return on a field would press the dialog's default button: there is none.
+    if (key_down && message.wParam == VK_RETURN && GetFocus() != Button_run)
+        return false;
+    return IsDialogMessageW(window_, &message);
+}
+
+void TForm1::Dispatch_pending_messages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The program is asked to end: the run stops, and the quit is
+            // taken up again once it has returned.
+            quit_seen_ = true;
+            quit_code_ = static_cast<int>(message.wParam);
+            run_.Request_stop();
+            return;
+        }
+        if (!Pre_translate(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+void TForm1::DirectoryOutline1Change(HWND)
+{
+    SetWindowTextW(Edit_find_path, DirectoryOutline1->Directory().c_str());
+}
+
+void TForm1::Button_runClick(HWND)
+{
+    if (!run_.Begin())
+        return;
+    Run_guard guard(*this);
+    quillot::Run_rename(*this, *file_system_, last_run_);
+}
+
+void TForm1::SpeedButton2Click(HWND)
+{
+    if (Form_about_help_me)
+        Form_about_help_me->Show_modal(window_);
+}
+
+void TForm1::Action_undo_runTriggered(HWND)
+{
+    if (!last_run_.Can_undo() || !run_.Begin())
+        return;
+    Run_guard guard(*this);
+    run_.Renaming();
+    quillot::Undo_run(*this, *file_system_, last_run_);
+}
+
+std::string TForm1::Directory_text()
+{
+    return Text_of(Edit_find_path);
+}
+
+std::string TForm1::Search_text()
+{
+    return Text_of(Edit_file_search);
+}
+
+std::string TForm1::Replacement_text()
+{
+    return Text_of(Edit_file_replace);
+}
+
+void TForm1::Found_clear()
+{
+    ListBox_file_found->Clear();
+}
+
+void TForm1::Found_append(std::string_view path)
+{
+    ListBox_file_found->Append(path);
+}
+
+void TForm1::Found_listing_done()
+{
+    ListBox_file_found->Publish();
+}
+
+std::size_t TForm1::Found_count()
+{
+    return ListBox_file_found->Count();
+}
+
+std::string_view TForm1::Found_name(std::size_t index)
+{
+    return ListBox_file_found->Name(index);
+}
+
+void TForm1::Found_failed(std::size_t index)
+{
+    ListBox_file_found->Set_failed_row(index);
+    ListBox_file_found->Point_at(index);
+}
+
+void TForm1::Process_pending_events()
+{
+    ListBox_file_found->Publish_if_due();
+    if (pacing_.Listing_events_due())
+        Dispatch_pending_messages();
+}
+
+void TForm1::Renaming_progress(const quillot::Run_record& record)
+{
+    run_.Renaming();
+    if (!pacing_.Renaming_events_due())
+        return;
+    if (pacing_.List_update_due()) {
+        ListBox_file_found->Show_rows_done();
+        ListBox_file_found->Scroll_to(record.rows_done);
+    }
+    Dispatch_pending_messages();
+}
+
+bool TForm1::Stop_requested()
+{
+    return run_.Stop_requested();
+}
+
+void TForm1::Show_message(std::string_view text, std::string_view caption)
+{
+    run_.End();
+    ListBox_file_found->Show_rows_done();
+    if (!close_after_run_)
+        Show_modal_box(0, caption, text);
+}

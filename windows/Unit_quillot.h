@@ -1,0 +1,106 @@
+#pragma once
+
+#include "rename_core/file_system.h"
+#include "rename_core/run_control.h"
+#include "rename_core/run_record.h"
+#include "rename_core/run_window.h"
+#include "windows/controls/Directory_outline.h"
+#include "windows/controls/Fonts.h"
+#include "windows/controls/Found_list.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+
+// The main window: the three fields, the found list, the folder tree, the
+// run button and the help button. It is the window the rename run works
+// through.
+class TForm1 : private quillot::Run_window {
+public:
+    explicit TForm1(std::unique_ptr<quillot::File_system> file_system = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const { return window_; }
+
+    HWND Label_file_search = nullptr;
+    HWND Edit_file_search = nullptr;
+    std::unique_ptr<Found_list> ListBox_file_found;
+    HWND Label_directory = nullptr;
+    HWND Edit_find_path = nullptr;
+    std::unique_ptr<TDirectoryOutline> DirectoryOutline1;
+    HWND Button_run = nullptr;
+    HWND Label1 = nullptr;
+    HWND Edit_file_replace = nullptr;
+    HWND SpeedButton2 = nullptr;
+    HWND Label11 = nullptr;
+
+    void DirectoryOutline1Change(HWND sender);
+    void Button_runClick(HWND sender);
+    void SpeedButton2Click(HWND sender);
+    // "Annuler le renommage": the list's context menu, and Ctrl+Z where the
+    // focus is not in a text field.
+    void Action_undo_runTriggered(HWND sender);
+
+    // The window's own keys, before a message is dispatched: F1, Ctrl+Z,
+    // Escape during a run, no input to the controls while renaming, and the
+    // keyboard's moves between controls. True when the message is taken.
+    bool Pre_translate(MSG& message);
+
+    const quillot::Run_record& Last_run() const { return last_run_; }
+
+private:
+    class Run_guard;
+
+    static LRESULT CALLBACK Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle_message(UINT message, WPARAM w, LPARAM l);
+    void Create_controls();
+    void Lay_out(UINT dpi);
+    void Order_for_keyboard();
+    void Name_for_assistive_technology();
+
+    void On_command(int id, int code, HWND control);
+    LRESULT On_notify(const NMHDR& header);
+    void On_close();
+    void On_drop_files(HDROP drop);
+    void On_context_menu(HWND control, POINT at);
+    void On_dpi_changed(UINT dpi, const RECT& suggested);
+    void On_draw_item(const DRAWITEMSTRUCT& item);
+    bool Is_text_field(HWND control) const;
+    // Lets the window dispatch what is pending, through Pre_translate.
+    void Dispatch_pending_messages();
+
+    std::string Directory_text() override;
+    std::string Search_text() override;
+    std::string Replacement_text() override;
+    void Found_clear() override;
+    void Found_append(std::string_view path) override;
+    void Found_listing_done() override;
+    std::size_t Found_count() override;
+    std::string_view Found_name(std::size_t index) override;
+    void Found_failed(std::size_t index) override;
+    void Process_pending_events() override;
+    void Renaming_progress(const quillot::Run_record& record) override;
+    bool Stop_requested() override;
+    void Show_message(std::string_view text, std::string_view caption) override;
+
+    HWND window_ = nullptr;
+    quillot::Run_record last_run_;
+    std::unique_ptr<quillot::File_system> file_system_;
+    quillot::Run_control run_;
+    quillot::Event_pacing pacing_;
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<Font> caption_font_;
+    HICON help_glyph_ = nullptr;
+    // Closed while a run lasted: the window goes once the run has returned.
+    bool close_after_run_ = false;
+    bool quit_seen_ = false;
+    int quit_code_ = 0;
+};
+
+// The one main window, for the program's lifetime.
+extern TForm1* Form1;

@@ -1,0 +1,171 @@
+#include "windows/controls/Found_list.h"
+
+#include "rename_core/ui_texts.h"
+#include "rename_core/windows/wide_text.h"
+#include "windows/controls/Layout.h"
+#include "windows/resource.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int mark_size = 12;
+constexpr int renamed_image = 0;
+constexpr int failed_image = 1;
+
+HIMAGELIST Make_marks(UINT dpi)
+{
+    const int size = Scaled(mark_size, dpi);
+    HIMAGELIST marks = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 2, 0);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const int id : {IDI_RENAMED_MARK, IDI_ERROR_MARK}) {
+        const auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+        ImageList_AddIcon(marks, icon);
+        DestroyIcon(icon);
+    }
+    return marks;
+}
+
+}  // namespace
+
+Found_list::Found_list(HWND parent, int id, const RECT& bounds, const quillot::Run_record& record)
+    : list_(CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER |
+                                LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                            bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr)),
+      record_(record)
+{
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    RECT client;
+    GetClientRect(list_, &client);
+    column.cx = client.right - client.left;
+    ListView_InsertColumn(list_, 0, &column);
+    Set_dpi(Dpi_of(list_));
+}
+
+Found_list::~Found_list()
+{
+    if (marks_)
+        ImageList_Destroy(marks_);
+}
+
+void Found_list::Set_dpi(UINT dpi)
+{
+    HIMAGELIST old = marks_;
+    marks_ = Make_marks(dpi);
+    ListView_SetImageList(list_, marks_, LVSIL_SMALL);
+    if (old)
+        ImageList_Destroy(old);
+}
+
+void Found_list::Clear()
+{
+    paths_.clear();
+    shown_ = 0;
+    failed_row_.reset();
+    ListView_SetItemCountEx(list_, 0, 0);
+}
+
+void Found_list::Append(std::string_view path)
+{
+    paths_.append(path);
+}
+
+void Found_list::Publish()
+{
+    if (shown_ == paths_.size())
+        return;
+    shown_ = paths_.size();
+    ListView_SetItemCountEx(list_, static_cast<int>(shown_), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    batches_.Restart();
+}
+
+void Found_list::Publish_if_due()
+{
+    if (batches_.Due(shown_))
+        Publish();
+}
+
+void Found_list::Point_at(std::size_t row)
+{
+    const int item = static_cast<int>(row);
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(list_, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, item, FALSE);
+    Show_rows_done();
+}
+
+void Found_list::Scroll_to(std::size_t row)
+{
+    if (row < paths_.size())
+        ListView_EnsureVisible(list_, static_cast<int>(row), FALSE);
+}
+
+void Found_list::Show_rows_done()
+{
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+Found_list::Mark Found_list::Mark_of(std::size_t row) const
+{
+    if (failed_row_ == row)
+        return Mark::failed;
+    if (row < record_.rows_done && quillot::Changes_name(paths_.name_at(row), record_))
+        return Mark::renamed;
+    return Mark::none;
+}
+
+std::string Found_list::Tip_of(std::size_t row) const
+{
+    const Mark mark = Mark_of(row);
+    if (mark == Mark::none)
+        return {};
+    const std::string_view heading =
+        mark == Mark::failed ? quillot::ui_text::not_renamed_to : quillot::ui_text::renamed_to;
+    return std::string(heading) + quillot::New_name_of(paths_.name_at(row), record_).value_or("");
+}
+
+void Found_list::Fill_row(NMLVDISPINFOW& info)
+{
+    LVITEMW& item = info.item;
+    const auto row = static_cast<std::size_t>(item.iItem);
+    if (row >= paths_.size())
+        return;
+    if (item.mask & LVIF_TEXT) {
+        row_text_ = quillot::Wide_string_of(paths_.at(row));
+        item.pszText = row_text_.data();
+    }
+    if (item.mask & LVIF_IMAGE) {
+        const Mark mark = Mark_of(row);
+        item.iImage = mark == Mark::renamed ? renamed_image : mark == Mark::failed ? failed_image : I_IMAGENONE;
+    }
+}
+
+bool Found_list::On_notify(const NMHDR& header, LRESULT& result)
+{
+    if (header.hwndFrom != list_)
+        return false;
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        Fill_row(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+        result = 0;
+        return true;
+    case LVN_GETINFOTIPW: {
+        auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header));
+        const std::wstring text = quillot::Wide_string_of(Tip_of(static_cast<std::size_t>(tip.iItem)));
+        if (tip.cchTextMax > 0) {
+            const std::size_t length = std::min<std::size_t>(text.size(), tip.cchTextMax - 1);
+            std::copy_n(text.begin(), length, tip.pszText);
+            tip.pszText[length] = L'\0';
+        }
+        result = 0;
+        return true;
+    }
+    default: return false;
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "rename_core/compact_path_list.h"
+#include "rename_core/run_control.h"
+#include "rename_core/run_record.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The found list: a list view that holds no row of its own (it asks for
+// each row it paints), so that a million rows cost only their paths, kept
+// once in a compact list. A renamed row shows a tick and, on hover, its new
+// name; the failed row a cross. Marks are read from the run's record.
+class Found_list {
+public:
+    Found_list(HWND parent, int id, const RECT& bounds, const quillot::Run_record& record);
+    Found_list(const Found_list&) = delete;
+    Found_list& operator=(const Found_list&) = delete;
+    ~Found_list();
+
+    HWND hwnd() const { return list_; }
+
+    void Clear();
+    void Append(std::string_view path);
+    // Every appended row shows from now on.
+    void Publish();
+    // Shows the appended rows when the last batch is old enough.
+    void Publish_if_due();
+    std::size_t Count() const { return paths_.size(); }
+    std::string_view Name(std::size_t row) const { return paths_.name_at(row); }
+    std::string Path(std::size_t row) const { return paths_.at(row); }
+
+    void Set_failed_row(std::optional<std::size_t> row) { failed_row_ = row; }
+    // Selects the row and brings it into view.
+    void Point_at(std::size_t row);
+    void Scroll_to(std::size_t row);
+    // The marks of the rows in view are painted anew.
+    void Show_rows_done();
+
+    enum class Mark { none, renamed, failed };
+    Mark Mark_of(std::size_t row) const;
+    // "Renommé en : <new name>" for a marked row, nothing for another.
+    std::string Tip_of(std::size_t row) const;
+
+    // The list's notifications to its parent; true when handled.
+    bool On_notify(const NMHDR& header, LRESULT& result);
+    // The monitor's dots per inch changed: marks drawn at the new size.
+    void Set_dpi(UINT dpi);
+
+private:
+    void Fill_row(NMLVDISPINFOW& info);
+
+    HWND list_;
+    HIMAGELIST marks_ = nullptr;
+    quillot::Compact_path_list paths_;
+    std::size_t shown_ = 0;
+    quillot::Batch_pacing batches_;
+    const quillot::Run_record& record_;
+    std::optional<std::size_t> failed_row_;
+    std::wstring row_text_;  // what the list is shown of the row it asked for last
+};

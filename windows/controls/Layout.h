@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+// Where a control stands, in client pixels at 96 dots per inch.
+struct Control_place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The main window's layout, as designed.
+namespace main_layout {
+inline constexpr POINT window_position{552, 307};
+inline constexpr SIZE client_size{814, 418};
+inline constexpr Control_place label_file_search{12, 52, 84, 24};
+inline constexpr Control_place label_directory{12, 16, 93, 24};
+inline constexpr Control_place label1{12, 92, 97, 24};
+inline constexpr Control_place speed_button2{737, 70, 36, 39};
+inline constexpr Control_place label11{752, 404, 51, 13};
+inline constexpr Control_place edit_file_search{128, 56, 357, 21};
+inline constexpr Control_place list_box_file_found{16, 120, 469, 289};
+inline constexpr Control_place edit_find_path{128, 20, 357, 21};
+inline constexpr Control_place directory_outline1{500, 20, 225, 393};
+inline constexpr Control_place button_run{740, 21, 73, 40};
+inline constexpr Control_place edit_file_replace{128, 92, 357, 21};
+inline constexpr int row_height = 13;
+inline constexpr int font_height = 11;
+inline constexpr int caption_font_height = 19;
+}  // namespace main_layout
+
+namespace about_layout {
+inline constexpr SIZE client_size{550, 121};
+inline constexpr Control_place label1{16, 8, 500, 16};
+inline constexpr Control_place label2{16, 28, 396, 16};
+inline constexpr Control_place label3{16, 48, 510, 16};
+inline constexpr Control_place label11{92, 96, 369, 13};
+inline constexpr Control_place image1{16, 72, 45, 41};
+inline constexpr int font_height = 11;
+inline constexpr int line_font_height = 13;
+}  // namespace about_layout
+
+// A length designed at 96 dots per inch, on a monitor of dpi.
+int Scaled(int length, UINT dpi);
+RECT Scaled(const Control_place& place, UINT dpi);
+
+// The outer bounds of a window whose client area has the designed size.
+SIZE Window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
+
+// The window's dots per inch (96 where the system cannot tell).
+UINT Dpi_of(HWND window);
