@@ -11,3 +11,18 @@ function(quillot_add_x_test name)
     add_test(NAME ${name} COMMAND ${ARGN})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL ON TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
+
+# Windows programs' tests, under wine: the gtest executables' tests (listed
+# by running them, when the tests start), and scripts that start Windows
+# programs themselves. All share the run's one wine server, which they leave
+# running.
+function(quillot_discover_wine_gtests target)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+        PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" FIXTURES_REQUIRED wine_server)
+endfunction()
+
+function(quillot_add_wine_script_test name)
+    add_test(NAME ${name} COMMAND ${ARGN})
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL ON TIMEOUT 600 FIXTURES_REQUIRED wine_server
+        ENVIRONMENT "QUILLOT_WINE_SERVER_KEPT=1")
+endfunction()

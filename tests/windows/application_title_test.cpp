@@ -21,7 +21,8 @@ TEST(Application_title, IsTheFileNameCutAtItsFirstDotWithLaterLettersInLowerCase
 
 TEST(Application_title, OfTheRunningProgramComesFromItsExecutable)
 {
-    EXPECT_EQ(Application_title(), L"Win32_window_tests");
+    // The test program's own name, whose first letter is already small.
+    EXPECT_EQ(Application_title(), L"win32_window_tests");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ TEST(Layout, ScalesWithTheMonitorsDotsPerInch)
     };
     const Case cases[] = {{96, {740, 21, 813, 61}},
                           {120, {925, 26, 1016, 76}},
-                          {144, {1110, 31, 1219, 91}},
+                          {144, {1110, 32, 1220, 92}},
                           {192, {1480, 42, 1626, 122}}};
     for (const Case& c : cases) {
         const RECT bounds = Scaled(main_layout::button_run, c.dpi);

@@ -1,0 +1,169 @@
+// Runs the real Win32 main window in this process over a generated folder of
+// N files: fills the fields, presses "Lancer", closes the count box as soon
+// as it shows, then takes the run back with the undo, and prints what each
+// cost, one "name=value" a line. How long the window leaves the system
+// waiting is measured as Windows itself judges a window "not responding":
+// another thread sends it a message every millisecond and times the answer.
+// Usage: windows_window_bench N
+#include "support/generated_file_system.h"
+#include "windows/Unit_Form_about_help_me.h"
+#include "windows/Unit_quillot.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms_between(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+enum Phase { before_run = 0, listing = 1, renaming = 2, after_run = 3 };
+
+// The longest time the window took to answer, in each phase.
+class Answer_times {
+public:
+    explicit Answer_times(HWND window) : window_(window), thread_([this] { Measure(); }) {}
+    ~Answer_times()
+    {
+        done_ = true;
+        thread_.join();
+    }
+    std::atomic<int> phase{before_run};
+    double longest[4] = {};
+
+private:
+    void Measure()
+    {
+        while (!done_) {
+            const Clock::time_point sent = Clock::now();
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60'000, &result);
+            const double waited = Ms_between(sent, Clock::now());
+            // A wait that spans two phases counts for the later one.
+            const int phase_after = phase;
+            longest[phase_after] = std::max(longest[phase_after], waited);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    HWND window_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// Closes the box with that caption as soon as it shows, and says when.
+class Box_closer {
+public:
+    explicit Box_closer(const wchar_t* caption) : caption_(caption), thread_([this] { Close(); }) {}
+    ~Box_closer() { thread_.join(); }
+    Clock::time_point shown_at;
+
+private:
+    void Close()
+    {
+        for (;;) {
+            if (const HWND box = FindWindowW(L"#32770", caption_)) {
+                shown_at = Clock::now();
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    const wchar_t* caption_;
+    std::thread thread_;
+};
+
+double Mb(SIZE_T bytes)
+{
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+PROCESS_MEMORY_COUNTERS_EX Memory()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+    return counters;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: windows_window_bench N\n", stderr);
+        return 2;
+    }
+    const std::size_t file_count = std::wcstoul(argv[1], nullptr, 10);
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    auto file_system = std::make_unique<quillot::testing::Generated_file_system>(file_count, "_2009");
+    auto* generated = file_system.get();
+    TForm1 form(std::move(file_system));
+    Form1 = &form;
+    TForm_about_help_me about;
+    Form_about_help_me = &about;
+    ShowWindow(form.Handle(), SW_SHOW);
+    UpdateWindow(form.Handle());
+    const double baseline_private_mb = Mb(Memory().PrivateUsage);
+    SetWindowTextW(form.Edit_find_path, L"C:\\generated");
+    SetWindowTextW(form.Edit_file_search, L"2009");
+    SetWindowTextW(form.Edit_file_replace, L"2010");
+
+    Answer_times answers(form.Handle());
+    Clock::time_point listing_end;
+    generated->on_listing_end = [&] {
+        listing_end = Clock::now();
+        answers.phase = renaming;
+    };
+
+    const Clock::time_point pressed = Clock::now();
+    Clock::time_point box_shown;
+    {
+        Box_closer box(L"Quillot");
+        answers.phase = listing;
+        form.Button_runClick(form.Button_run);
+        box_shown = box.shown_at;
+    }
+    answers.phase = after_run;
+    const std::size_t rows =
+        static_cast<std::size_t>(SendMessageW(form.ListBox_file_found->hwnd(), LVM_GETITEMCOUNT, 0, 0));
+
+    Clock::time_point undo_pressed = Clock::now();
+    Clock::time_point undo_box_shown;
+    {
+        Box_closer box(L"Quillot");
+        form.Action_undo_runTriggered(form.ListBox_file_found->hwnd());
+        undo_box_shown = box.shown_at;
+    }
+    const PROCESS_MEMORY_COUNTERS_EX memory = Memory();
+
+    std::printf("rows=%zu\n", rows);
+    std::printf("listing_s=%.6f\n", Ms_between(pressed, listing_end) / 1e3);
+    std::printf("renaming_s=%.6f\n", Ms_between(listing_end, box_shown) / 1e3);
+    std::printf("undo_s=%.6f\n", Ms_between(undo_pressed, undo_box_shown) / 1e3);
+    std::printf("max_gap_pass1_ms=%.3f\n", answers.longest[listing]);
+    std::printf("max_gap_pass2_ms=%.3f\n", answers.longest[renaming]);
+    std::printf("baseline_private_mb=%.1f\n", baseline_private_mb);
+    std::printf("peak_private_mb=%.1f\n", Mb(memory.PeakPagefileUsage));
+    std::printf("peak_working_set_mb=%.1f\n", Mb(memory.PeakWorkingSetSize));
+    Form_about_help_me = nullptr;
+    Form1 = nullptr;
+    return rows == file_count ? 0 : 1;
+}

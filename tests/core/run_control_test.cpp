@@ -1,0 +1,87 @@
+#include "rename_core/run_control.h"
+
+#include <gtest/gtest.h>
+
+namespace quillot {
+namespace {
+
+using Phase = Run_control::Phase;
+
+Run_control In_phase(Phase phase)
+{
+    Run_control control;
+    if (phase != Phase::idle)
+        control.Begin();
+    if (phase == Phase::renaming)
+        control.Renaming();
+    return control;
+}
+
+TEST(Run_control, SecondRunDoesNotStartWhileOneLasts)
+{
+    Run_control control;
+    ASSERT_TRUE(control.Begin());
+    EXPECT_FALSE(control.Begin());
+    control.Request_stop();
+    control.End();
+    EXPECT_TRUE(control.Begin());
+    EXPECT_FALSE(control.Stop_requested()) << "a new run starts with no stop asked";
+}
+
+TEST(Run_control, CloseBoxStopsTheRunAndKeepsTheWindowOnlyWhileRenaming)
+{
+    struct Case {
+        Phase phase;
+        bool session_ending;
+        bool may_close;
+        bool stop_asked;
+    };
+    const Case cases[] = {
+        {Phase::idle, false, true, false},   {Phase::listing, false, true, true}, {Phase::renaming, false, false, true},
+        {Phase::renaming, true, true, true}, {Phase::idle, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Run_control control = In_phase(c.phase);
+        EXPECT_EQ(control.Close_requested(c.session_ending), c.may_close) << static_cast<int>(c.phase);
+        EXPECT_EQ(control.Stop_requested(), c.stop_asked) << static_cast<int>(c.phase);
+    }
+}
+
+TEST(Run_control, InputReachesControlsExceptWhileRenaming)
+{
+    EXPECT_TRUE(In_phase(Phase::idle).Input_reaches_controls());
+    EXPECT_TRUE(In_phase(Phase::listing).Input_reaches_controls());
+    EXPECT_FALSE(In_phase(Phase::renaming).Input_reaches_controls());
+}
+
+TEST(Run_control, CtrlZUndoesTheRunOnlyOutsideTextFieldsWithARunToTakeBack)
+{
+    Run_record done;
+    done.renamed_files = 1;
+    const Run_record nothing;
+    struct Case {
+        Phase phase;
+        bool in_text_field;
+        const Run_record* record;
+        bool applies;
+    };
+    const Case cases[] = {
+        {Phase::idle, false, &done, true},      {Phase::idle, true, &done, false},
+        {Phase::idle, false, &nothing, false},  {Phase::listing, false, &done, false},
+        {Phase::renaming, false, &done, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(In_phase(c.phase).Undo_shortcut_applies(c.in_text_field, *c.record), c.applies)
+            << static_cast<int>(c.phase) << " " << c.in_text_field;
+}
+
+TEST(Batch_pacing, FirstRowsShowAtOnceLaterOnesWaitForTheBatch)
+{
+    Batch_pacing batches;
+    batches.Restart();
+    EXPECT_TRUE(batches.Due(0));
+    EXPECT_FALSE(batches.Due(1)) << "a batch was shown a moment ago";
+}
+
+}  // namespace
+}  // namespace quillot
