@@ -3,6 +3,7 @@
 #include "rename_core/ui_texts.h"
 #include "rename_core/windows/wide_text.h"
 #include "windows/controls/Error_report.h"
+#include "windows/controls/Form_window.h"
 #include "windows/controls/Label_colours.h"
 #include "windows/controls/Layout.h"
 #include "windows/resource.h"
@@ -19,37 +20,14 @@ constexpr DWORD window_style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILD
 constexpr DWORD window_ex_style = WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int icon_size = 32;
 
-HWND Make_label(HWND parent, std::string_view text, int id, DWORD style = SS_LEFT)
-{
-    return CreateWindowExW(0, WC_STATICW, quillot::Wide_string_of(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                           0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                           nullptr);
-}
-
-void Place(HWND control, const Control_place& place, UINT dpi)
-{
-    const RECT bounds = Scaled(place, dpi);
-    SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 TForm_about_help_me::TForm_about_help_me()
 {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW kind{};
-    kind.cbSize = sizeof kind;
-    kind.lpfnWndProc = Window_procedure;
-    kind.hInstance = instance;
-    kind.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_MAINICON));
-    kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    kind.lpszClassName = window_class;
-    RegisterClassExW(&kind);
+    Register_form_class(window_class, Window_procedure);
     window_ = CreateWindowExW(window_ex_style, window_class,
                               quillot::Wide_string_of(quillot::ui_text::about_window_caption).c_str(), window_style,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     Create_controls();
     Lay_out(Dpi_of(window_));
 }
@@ -65,11 +43,12 @@ TForm_about_help_me::~TForm_about_help_me()
 void TForm_about_help_me::Create_controls()
 {
     namespace text = quillot::ui_text;
-    Label1 = Make_label(window_, text::about_line_1, IDC_ABOUT_LABEL1);
-    Label2 = Make_label(window_, text::about_line_2, IDC_ABOUT_LABEL2);
-    Label3 = Make_label(window_, text::about_line_3, IDC_ABOUT_LABEL3);
-    Label11 = Make_label(window_, text::about_credit_line, IDC_ABOUT_LABEL11);
-    Image1 = Make_label(window_, "", IDC_IMAGE1, SS_ICON | SS_NOTIFY | SS_REALSIZECONTROL);
+    Label1 = Make_child(window_, WC_STATICW, text::about_line_1, SS_LEFT, IDC_ABOUT_LABEL1);
+    Label2 = Make_child(window_, WC_STATICW, text::about_line_2, SS_LEFT, IDC_ABOUT_LABEL2);
+    Label3 = Make_child(window_, WC_STATICW, text::about_line_3, SS_LEFT, IDC_ABOUT_LABEL3);
+    Label11 = Make_child(window_, WC_STATICW, text::about_credit_line, SS_LEFT, IDC_ABOUT_LABEL11);
+    // The icon answers a click: it closes the window.
+    Image1 = Make_child(window_, WC_STATICW, "", SS_ICON | SS_NOTIFY | SS_REALSIZECONTROL, IDC_IMAGE1);
 }
 
 void TForm_about_help_me::Lay_out(UINT dpi)
@@ -145,12 +124,9 @@ void TForm_about_help_me::Image1Click(HWND)
 
 LRESULT CALLBACK TForm_about_help_me::Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
 {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm_about_help_me*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    TForm_about_help_me* form = Form_of<TForm_about_help_me>(window, message, l);
+    if (form && message == WM_NCCREATE)
         form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm_about_help_me*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return form ? form->Handle_message(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 

@@ -7,6 +7,7 @@
 #include "windows/Unit_Form_about_help_me.h"
 #include "windows/controls/Accessible_name.h"
 #include "windows/controls/Error_report.h"
+#include "windows/controls/Form_window.h"
 #include "windows/controls/Label_colours.h"
 #include "windows/controls/Layout.h"
 #include "windows/controls/Modal_box.h"
@@ -31,15 +32,9 @@ std::wstring Wide(std::string_view text)
     return quillot::Wide_string_of(text);
 }
 
-HWND Make_control(HWND parent, const wchar_t* kind, std::string_view text, DWORD style, int id, DWORD ex_style = 0)
-{
-    return CreateWindowExW(ex_style, kind, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
 HWND Make_edit(HWND parent, int id)
 {
-    const HWND edit = Make_control(parent, WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, id, WS_EX_CLIENTEDGE);
+    const HWND edit = Make_child(parent, WC_EDITW, "", WS_TABSTOP | ES_AUTOHSCROLL, id, WS_EX_CLIENTEDGE);
     // No limit of its own: a path or a text of any length goes in whole.
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     return edit;
@@ -50,13 +45,6 @@ std::string Text_of(HWND control)
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return quillot::Bytes_of_wide(std::wstring_view(text));
-}
-
-void Place(HWND control, const Control_place& place, UINT dpi)
-{
-    const RECT bounds = Scaled(place, dpi);
-    SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Is_user_input(UINT message)
@@ -124,21 +112,10 @@ private:
 TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
     : file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>())
 {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW kind{};
-    kind.cbSize = sizeof kind;
-    kind.lpfnWndProc = Window_procedure;
-    kind.hInstance = instance;
-    kind.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_MAINICON));
-    kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    // The window's face is the user's theme's, as the classic button face was.
-    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    kind.lpszClassName = window_class;
-    RegisterClassExW(&kind);
-
+    Register_form_class(window_class, Window_procedure);
     window_ = CreateWindowExW(window_ex_style, window_class, Wide(quillot::ui_text::main_window_caption).c_str(),
                               window_style, main_layout::window_position.x, main_layout::window_position.y, 0, 0,
-                              nullptr, nullptr, instance, this);
+                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
     Set_main_window(window_);
     Create_controls();
     Lay_out(Dpi_of(window_));
@@ -157,20 +134,20 @@ TForm1::~TForm1()
 void TForm1::Create_controls()
 {
     namespace text = quillot::ui_text;
-    Label_file_search = Make_control(window_, WC_STATICW, text::search_label, SS_LEFT, IDC_LABEL_FILE_SEARCH);
-    Label_directory = Make_control(window_, WC_STATICW, text::directory_label, SS_LEFT, IDC_LABEL_DIRECTORY);
-    Label1 = Make_control(window_, WC_STATICW, text::replace_label, SS_LEFT, IDC_LABEL1);
+    Label_file_search = Make_child(window_, WC_STATICW, text::search_label, SS_LEFT, IDC_LABEL_FILE_SEARCH);
+    Label_directory = Make_child(window_, WC_STATICW, text::directory_label, SS_LEFT, IDC_LABEL_DIRECTORY);
+    Label1 = Make_child(window_, WC_STATICW, text::replace_label, SS_LEFT, IDC_LABEL1);
     // The help glyph, drawn by the window; out of the keyboard's way, as F1
     // does the same.
-    SpeedButton2 = Make_control(window_, WC_BUTTONW, text::help_command, BS_OWNERDRAW, IDC_SPEEDBUTTON2);
-    Label11 = Make_control(window_, WC_STATICW, text::credit_line, SS_LEFT, IDC_LABEL11);
+    SpeedButton2 = Make_child(window_, WC_BUTTONW, text::help_command, BS_OWNERDRAW, IDC_SPEEDBUTTON2);
+    Label11 = Make_child(window_, WC_STATICW, text::credit_line, SS_LEFT, IDC_LABEL11);
     Edit_file_search = Make_edit(window_, IDC_EDIT_FILE_SEARCH);
     ListBox_file_found = std::make_unique<Found_list>(window_, IDC_LISTBOX_FILE_FOUND, RECT{}, last_run_);
     Edit_find_path = Make_edit(window_, IDC_EDIT_FIND_PATH);
     DirectoryOutline1 = std::make_unique<TDirectoryOutline>(window_, IDC_DIRECTORYOUTLINE1, RECT{}, [this] {
         Report_errors([this] { DirectoryOutline1Change(DirectoryOutline1->hwnd()); });
     });
-    Button_run = Make_control(window_, WC_BUTTONW, text::run_button, WS_TABSTOP | BS_PUSHBUTTON, IDC_BUTTON_RUN);
+    Button_run = Make_child(window_, WC_BUTTONW, text::run_button, WS_TABSTOP | BS_PUSHBUTTON, IDC_BUTTON_RUN);
     Edit_file_replace = Make_edit(window_, IDC_EDIT_FILE_REPLACE);
 }
 
@@ -246,12 +223,10 @@ void TForm1::Name_for_assistive_technology()
 
 LRESULT CALLBACK TForm1::Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
 {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    TForm1* form = Form_of<TForm1>(window, message, l);
+    if (form && message == WM_NCCREATE)
         form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    // The controls' notifications wait until every control is there.
     if (!form || !form->ListBox_file_found || !form->DirectoryOutline1)
         return DefWindowProcW(window, message, w, l);
     return form->Handle_message(message, w, l);

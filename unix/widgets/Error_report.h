@@ -1,6 +1,7 @@
 #pragma once
 
-#include <exception>
+#include "rename_core/report_errors.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,16 +9,9 @@
 // the application's name as caption and a single OK button.
 void Show_error_report(std::string_view message);
 
-// Runs an event handler and reports any exception that leaves it, so that no
-// exception crosses Qt's event machinery and the program goes on.
+// Runs an event handler and reports any exception that leaves it.
 template <typename Handler>
 void Report_errors(Handler&& handler) noexcept
 {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        Show_error_report(error.what());
-    } catch (...) {
-        Show_error_report("Erreur inconnue");
-    }
+    quillot::Run_reporting_errors(handler, Show_error_report);
 }

@@ -1,0 +1,33 @@
+#include "windows/controls/Form_window.h"
+
+#include "rename_core/windows/wide_text.h"
+#include "windows/resource.h"
+
+void Register_form_class(const wchar_t* name, WNDPROC procedure)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW kind{};
+    kind.cbSize = sizeof kind;
+    kind.lpfnWndProc = procedure;
+    kind.hInstance = instance;
+    kind.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_MAINICON));
+    kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The window's face is the user's theme's, as the classic button face was.
+    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    kind.lpszClassName = name;
+    RegisterClassExW(&kind);
+}
+
+HWND Make_child(HWND parent, const wchar_t* kind, std::string_view text, DWORD style, int id, DWORD ex_style)
+{
+    return CreateWindowExW(ex_style, kind, quillot::Wide_string_of(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
+                           0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                           nullptr);
+}
+
+void Place(HWND control, const Control_place& place, UINT dpi)
+{
+    const RECT bounds = Scaled(place, dpi);
+    SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
