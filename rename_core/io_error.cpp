@@ -37,7 +37,8 @@ int Io_code_from_errno(int errno_value)
 {
     switch (errno_value) {
     case ENOENT: return io_code::file_not_found;
-    case ENOTDIR: return io_code::invalid_file_name;
+    case ENOTDIR:
+    case EILSEQ: return io_code::invalid_file_name;
     case EMFILE:
     case ENFILE: return io_code::too_many_open_files;
     case EACCES:

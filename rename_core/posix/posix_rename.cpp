@@ -1,9 +1,11 @@
 #include "rename_core/posix/posix_rename.h"
 
 #include "rename_core/io_error.h"
+#include "rename_core/windows/windows_file_names.h"
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -148,6 +150,23 @@ public:
         return error;
     }
 
+    // A file system may refuse a name with a code that says something else:
+    // FUSE exFAT answers ENOENT for a ":", FUSE FAT EACCES for the characters
+    // FAT does not take and for a name that is too long. With the file still
+    // under its old name, such a code for a name of the kind these file
+    // systems refuse is the name's fault. The errno value to report.
+    int Error_naming_the_refused_name(int error, const char* old_name, std::string_view new_name) const
+    {
+        if (error == EINVAL)
+            return EILSEQ;
+        File_status old_status;
+        if ((error != ENOENT && error != EACCES && error != EPERM) || calls_.status(folder_, old_name, old_status) != 0)
+            return error;
+        if (!Is_name_windows_keeps(new_name))
+            return EILSEQ;
+        return new_name.size() > NAME_MAX ? ENAMETOOLONG : error;
+    }
+
 private:
     static constexpr int max_temporary_attempts = 100;
 
@@ -235,7 +254,7 @@ void Rename_in_folder(int folder, std::string_view old_name, std::string_view ne
     if (error == EEXIST && steps.May_name_same_file(old_text.c_str(), new_text.c_str()))
         error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
     if (error != 0)
-        Raise_io_error(error);
+        Raise_io_error(steps.Error_naming_the_refused_name(error, old_text.c_str(), new_text));
 }
 
 }  // namespace quillot

@@ -48,6 +48,7 @@ TEST(Io_error, CodeIsMappedFromErrno)
     const std::pair<int, int> table[] = {
         {ENOENT, io_code::file_not_found},
         {ENOTDIR, io_code::invalid_file_name},
+        {EILSEQ, io_code::invalid_file_name},
         {EMFILE, io_code::too_many_open_files},
         {ENFILE, io_code::too_many_open_files},
         {EACCES, io_code::access_denied},

@@ -281,6 +281,81 @@ TEST_F(Rename_fallback, ReservationTamperedWithBeforeItsCheckIsLeftAlone)
     }
 }
 
+int refusal = EINVAL;
+int Refuse_flag_with_code(int, const char*, const char*)
+{
+    return Before_call(), Refused(refusal);
+}
+int Refuse_link_with_code(int, const char*, const char*)
+{
+    return Before_call(), Refused(refusal);
+}
+
+// Every answer by which a file system says it lacks the no-replace flag (or
+// hard links) leads to the next route, not to a failure.
+TEST_F(Rename_fallback, EveryCodeForAMissingFlagOrLinkLeadsToTheNextRoute)
+{
+    const Rename_system_calls flag_refused{Refuse_flag_with_code,     Watched_link,   Watched_unlink, Watched_create,
+                                           Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+    const Rename_system_calls both_refused{
+        Refuse_flag_with_code,     Refuse_link_with_code, Watched_unlink, Watched_create,
+        Watched_descriptor_status, Watched_status,        Watched_rename, Watched_close};
+    for (const int code : {EINVAL, ENOSYS, ENOTSUP, EOPNOTSUPP}) {
+        for (const Rename_system_calls* calls : {&flag_refused, &both_refused}) {
+            SCOPED_TRACE(std::to_string(code) + (calls == &flag_refused ? " by link" : " by reservation"));
+            refusal = code;
+            Temp_directory round;
+            round.Create_file("old");
+            const int descriptor = open(round.path().c_str(), O_RDONLY | O_DIRECTORY);
+            EXPECT_NO_THROW(Rename_in_folder(descriptor, "old", "new", *calls));
+            close(descriptor);
+            EXPECT_EQ(round.Names(), Names{"new"});
+            EXPECT_EQ(round.Content("new"), "old");
+        }
+    }
+    refusal = EINVAL;
+}
+
+// A file system that refuses a name says so with codes that mean something
+// else; the user hears that the name is not allowed there.
+int create_refusal = 0;
+int Create_refusing_name(int, const char*)
+{
+    return Before_call(), Refused(create_refusal);
+}
+
+TEST_F(Rename_fallback, NameRefusedWithAnotherCodeIsReportedAsAnIncorrectName)
+{
+    const Rename_system_calls refusing{
+        Refuse_flag,    Refuse_link,    Watched_unlink, Create_refusing_name, Watched_descriptor_status,
+        Watched_status, Watched_rename, Watched_close};
+    const struct {
+        int answer;
+        std::string new_name;
+        int code;
+    } cases[] = {
+        {EINVAL, "a", io_code::invalid_file_name},
+        {ENOENT, "a:b", io_code::invalid_file_name},
+        {EACCES, "a?b", io_code::invalid_file_name},
+        {EPERM, "a*b", io_code::invalid_file_name},
+        {EACCES, std::string(300, 'n'), io_code::name_too_long},
+        // A name such file systems take: the code stands as it is.
+        {EACCES, "ab", io_code::access_denied},
+        {ENOENT, "ab", io_code::file_not_found},
+    };
+    folder.Create_file("old");
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.new_name.substr(0, 8));
+        create_refusal = one.answer;
+        EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", one.new_name, refusing); }), one.code);
+        EXPECT_EQ(folder.Names(), Names{"old"});
+    }
+    // The file gone meanwhile: the name is not to blame.
+    create_refusal = ENOENT;
+    std::filesystem::remove(folder.File_path("old"));
+    EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "a:b", refusing); }), io_code::file_not_found);
+}
+
 TEST_F(Rename_fallback, RefusedNameFailsAtReservationBeforeTheFileIsTouched)
 {
     folder.Create_file("old");

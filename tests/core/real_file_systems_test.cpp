@@ -143,16 +143,23 @@ TEST_P(Real_file_system, CaseOnlyRenameWorks)
     EXPECT_EQ(image.Names_after_remount(), (Names{"Photo.jpg", "other.jpg"}));
 }
 
+// Each refusal says what is wrong with the name, whatever code the file
+// system's driver answers it with.
 TEST_P(Real_file_system, RefusedOrTooLongNameFailsAndKeepsTheFile)
 {
-    for (const std::string& replacement : {std::string("a:b?"), std::string(300, 'n')}) {
+    const std::pair<std::string, int> cases[] = {
+        {"a:b", io_code::invalid_file_name}, {"a?b", io_code::invalid_file_name},
+        {"a*b", io_code::invalid_file_name}, {"a<b", io_code::invalid_file_name},
+        {"a\"b", io_code::invalid_file_name}, {std::string(300, 'n'), io_code::name_too_long},
+    };
+    for (const auto& [replacement, code] : cases) {
         SCOPED_TRACE(replacement.substr(0, 8));
         testing::Write_file(Path("photo.jpg"), "photo");
         window.search = "photo";
         window.replacement = replacement;
         window.messages.clear();
 
-        Run_expecting_error();
+        EXPECT_EQ(Run_expecting_error(), code);
 
         EXPECT_EQ(image.Names_after_remount(), Names{"photo.jpg"});
         EXPECT_EQ(Content("photo.jpg"), "photo");
