@@ -4,9 +4,11 @@
 #include "rename_core/name_substitution.h"
 #include "rename_core/path_parts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillot {
 
@@ -99,6 +101,91 @@ void Show_count(Run_window& window, std::string_view text, std::size_t count)
     window.Show_message(std::string(text) + std::to_string(count), count_message_caption);
 }
 
+// One undo: rows an earlier undo skipped first (they come after rows_done),
+// then rows_done down to 0, each given its old name back where that replaces
+// nothing. A file that cannot be given back is skipped and kept in the
+// record with its reason; the undo goes on with the others.
+class Undo_pass {
+public:
+    Undo_pass(Run_window& window, Open_folder& folder, Run_record& record)
+        : window_(window),
+          folder_(folder),
+          record_(record)
+    {}
+
+    // False when the user asked to stop.
+    bool Retry_skipped_rows()
+    {
+        const std::vector<Undo_failure> skipped = record_.undo_failures;
+        for (const Undo_failure& failure : skipped) {
+            if (Stop_requested())
+                return false;
+            const auto kept = std::find_if(record_.undo_failures.begin(), record_.undo_failures.end(),
+                                           [&](const Undo_failure& one) { return one.row == failure.row; });
+            if (const std::optional<int> code = Give_back(failure.row))
+                kept->code = *code;
+            else
+                record_.undo_failures.erase(kept);
+        }
+        return true;
+    }
+
+    bool Give_back_rows_done()
+    {
+        while (record_.rows_done > 0) {
+            if (Stop_requested())
+                return false;
+            const std::size_t row = record_.rows_done - 1;
+            // Below every row skipped so far: the order stays descending.
+            if (const std::optional<int> code = Give_back(row))
+                record_.undo_failures.push_back({row, *code});
+            record_.rows_done = row;
+        }
+        return true;
+    }
+
+    std::size_t Given_back() const { return given_back_; }
+
+private:
+    bool Stop_requested()
+    {
+        window_.Renaming_progress(record_);
+        return window_.Stop_requested();
+    }
+
+    // The code of the failure when the file could not be given back.
+    std::optional<int> Give_back(std::size_t row)
+    {
+        const std::string_view name = window_.Found_name(row);
+        const std::optional<std::string> new_name = New_name_of(name, record_);
+        if (!new_name || *new_name == name)
+            return std::nullopt;
+        try {
+            folder_.Rename(*new_name, name);
+        } catch (const Io_error& error) {
+            return error.code();
+        }
+        --record_.renamed_files;
+        ++given_back_;
+        return std::nullopt;
+    }
+
+    Run_window& window_;
+    Open_folder& folder_;
+    Run_record& record_;
+    std::size_t given_back_ = 0;
+};
+
+void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not_given_back)
+{
+    std::string text = std::string(undo_message_text) + std::to_string(given_back);
+    if (not_given_back == 1)
+        text += "\n1 fichier n'a pas pu l'être (marqué d'une croix)";
+    else if (not_given_back > 1)
+        text += "\n" + std::to_string(not_given_back) + " fichiers n'ont pas pu l'être (marqués d'une croix)";
+    window.Show_message(text, count_message_caption);
+}
+
 }  // namespace
 
 void Run_rename(Run_window& window, File_system& file_system, Run_record& record)
@@ -135,23 +222,10 @@ void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(record.folder_path);
     if (!folder || folder->Identity() != record.folder)
         throw Folder_changed_error();
-    std::size_t count = 0;
-    while (record.rows_done > 0) {
-        window.Renaming_progress(record);
-        if (window.Stop_requested())
-            break;
-        const std::size_t index = record.rows_done - 1;
-        const std::string_view name = window.Found_name(index);
-        const std::optional<std::string> new_name = New_name_of(name, record);
-        if (new_name && *new_name != name) {
-            Rename_or_point_at(window, *folder, index, *new_name, name);
-            --record.renamed_files;
-            ++count;
-        }
-        record.rows_done = index;
-    }
+    Undo_pass pass(window, *folder, record);
+    pass.Retry_skipped_rows() && pass.Give_back_rows_done();
     window.Renaming_progress(record);
-    Show_count(window, undo_message_text, count);
+    Show_undo_count(window, pass.Given_back(), record.undo_failures.size());
 }
 
 }  // namespace quillot

@@ -30,9 +30,10 @@ public:
 };
 
 // Renames back, last first, the files the recorded run renamed, in the same
-// folder, never replacing a file, and shows how many. A failure stops the
-// undo at that file with the Io_error; the record then still holds that file
-// and those before it, so a later undo resumes there.
+// folder, never replacing a file, and shows how many. A file that cannot be
+// given back (gone, its old name taken, refused) is skipped and kept in the
+// record's undo failures, and the box says how many were; a later undo tries
+// those again first.
 void Undo_run(Run_window& window, File_system& file_system, Run_record& record);
 
 }  // namespace quillot

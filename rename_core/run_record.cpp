@@ -2,6 +2,8 @@
 
 #include "rename_core/name_substitution.h"
 
+#include <algorithm>
+
 namespace quillot {
 
 std::optional<std::string> New_name_of(std::string_view name, const Run_record& record)
@@ -15,6 +17,13 @@ bool Changes_name(std::string_view name, const Run_record& record)
 {
     const std::optional<std::string> new_name = New_name_of(name, record);
     return new_name && *new_name != name;
+}
+
+const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row)
+{
+    const auto found = std::lower_bound(record.undo_failures.begin(), record.undo_failures.end(), row,
+                                        [](const Undo_failure& failure, std::size_t r) { return failure.row > r; });
+    return found != record.undo_failures.end() && found->row == row ? &*found : nullptr;
 }
 
 }  // namespace quillot

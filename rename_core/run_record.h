@@ -6,8 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillot {
+
+// A file an undo could not give its old name back to, and the code of why.
+struct Undo_failure {
+    std::size_t row = 0;
+    int code = 0;
+};
 
 // What a run leaves behind so that it can be taken back. The found list and
 // the run's two texts already give every new name, so this is a few fields,
@@ -20,8 +27,13 @@ struct Run_record {
     // Rows [0, rows_done) of the found list have been through the renaming:
     // each whose new name differs from its name carries it now.
     std::size_t rows_done = 0;
-    // How many of those files carry their new name, that is what undo has to take back.
+    // How many files carry their new name, that is what undo has to take back:
+    // those of rows [0, rows_done) and those of undo_failures.
     std::size_t renamed_files = 0;
+    // Rows at or past rows_done that an undo skipped, last row first (the
+    // order undo meets them in): each still carries its new name, and the
+    // next undo tries it again first.
+    std::vector<Undo_failure> undo_failures;
 
     bool Can_undo() const { return renamed_files > 0; }
 };
@@ -34,5 +46,8 @@ std::optional<std::string> New_name_of(std::string_view name, const Run_record& 
 // True when the run, once it has reached the file, gives it a name other
 // than its own.
 bool Changes_name(std::string_view name, const Run_record& record);
+
+// Why the last undo could not give row its old name back, or null.
+const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row);
 
 }  // namespace quillot

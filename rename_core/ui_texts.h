@@ -19,6 +19,8 @@ inline constexpr std::string_view folder_tree_name = "Répertoires";
 // A renamed row's tooltip, and the failed row's, before the new name.
 inline constexpr std::string_view renamed_to = "Renommé en : ";
 inline constexpr std::string_view not_renamed_to = "Pas renommé en : ";
+// The tooltip of a row an undo could not give back, before the reason.
+inline constexpr std::string_view not_given_back = "Pas remis à son ancien nom : ";
 
 inline constexpr std::string_view about_window_caption = "What About File Quillot.";
 inline constexpr std::string_view about_line_1 =

@@ -164,9 +164,7 @@ void TForm1::Create_controls()
     ListBox_file_found->setLayoutMode(QListView::Batched);
     ListBox_file_found->setBatchSize(20000);
     ListBox_file_found->setModel(found_list_);
-    // Marks are read when rows are painted: the rows in view are all there is to repaint.
-    connect(found_list_, &Found_list_model::Marks_changed, ListBox_file_found->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(found_list_, &Found_list_model::Marks_changed, ListBox_file_found, &Found_list_view::Show_marks_changed);
 
     Edit_find_path = Make_edit(this, {128, 20, 357, 21});
     // A folder dropped on the field is the window's to take, as a path.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace quillot {
 namespace {
@@ -27,16 +28,17 @@ struct Undo_case {
     std::string search;
     std::string replacement;
     int run_error;  // 0 when the run completes
-    // What happens between the run and the undo, and what the user does
-    // before undoing again when the undo stops with undo_error.
+    // What happens between the run and the undo; the codes of the files the
+    // undo then cannot give back, first row first; what the user does before
+    // undoing again.
     std::function<void(const Temp_directory&)> meanwhile = [](const Temp_directory&) {};
-    int undo_error = 0;
-    std::function<void(const Temp_directory&)> before_resuming = [](const Temp_directory&) {};
+    std::vector<int> skipped_codes = {};
+    std::function<void(const Temp_directory&)> before_retrying = [](const Temp_directory&) {};
 };
 
 class Undo_test : public testing::Run_fixture<>, public ::testing::WithParamInterface<Undo_case> {};
 
-TEST_P(Undo_test, GivesBackTheNamesTheFolderStartedWith)
+TEST_P(Undo_test, GivesBackEveryFileItCanAndRetriesTheOthers)
 {
     const Undo_case& c = GetParam();
     for (const std::string& name : c.files)
@@ -52,50 +54,100 @@ TEST_P(Undo_test, GivesBackTheNamesTheFolderStartedWith)
     const std::size_t renamed = record.renamed_files;
     c.meanwhile(folder);
     const auto after_meanwhile = Names_and_contents(folder);
+    window.messages.clear();
 
-    if (c.undo_error) {
-        window.messages.clear();
-        EXPECT_EQ(testing::Io_error_code_of([this] { Undo(); }), c.undo_error);
-        EXPECT_TRUE(window.messages.empty());
-        ASSERT_FALSE(window.failed_rows.empty());
-        EXPECT_EQ(window.failed_rows.back() + 1, record.rows_done) << "the failed row is the next to undo";
-        for (const auto& [name, content] : after_meanwhile) {
-            if (content.find("meanwhile") != std::string::npos) {
-                EXPECT_EQ(folder.Content(name), content) << "nothing is replaced";
-            }
-        }
-        c.before_resuming(folder);
-    }
     Undo();
 
+    const std::size_t skipped = c.skipped_codes.size();
+    std::string expected = std::string(undo_message_text) + std::to_string(renamed - skipped);
+    if (skipped == 1)
+        expected += "\n1 fichier n'a pas pu l'être (marqué d'une croix)";
+    if (skipped > 1)
+        expected += "\n" + std::to_string(skipped) + " fichiers n'ont pas pu l'être (marqués d'une croix)";
+    ASSERT_EQ(window.messages.size(), 1U);
+    EXPECT_EQ(window.messages[0].first, expected);
+    EXPECT_EQ(record.rows_done, 0U);
+    EXPECT_EQ(record.renamed_files, skipped);
+    std::vector<int> codes;
+    for (const Undo_failure& failure : record.undo_failures) {
+        codes.push_back(failure.code);
+        EXPECT_TRUE(Changes_name(window.Found_name(failure.row), record));
+    }
+    // In listing order, which is the file system's.
+    std::sort(codes.begin(), codes.end());
+    std::vector<int> expected_codes = c.skipped_codes;
+    std::sort(expected_codes.begin(), expected_codes.end());
+    EXPECT_EQ(codes, expected_codes);
+    for (const auto& [name, content] : after_meanwhile) {
+        if (content.find("meanwhile") != std::string::npos) {
+            EXPECT_EQ(folder.Content(name), content) << "nothing is replaced";
+        }
+    }
+
+    if (skipped == 0) {
+        EXPECT_EQ(Names_and_contents(folder), before);
+        EXPECT_FALSE(record.Can_undo());
+        return;
+    }
+    c.before_retrying(folder);
+    window.messages.clear();
+    Undo();
+    EXPECT_EQ(window.messages.at(0).first, std::string(undo_message_text) + std::to_string(skipped));
     EXPECT_EQ(Names_and_contents(folder), before);
     EXPECT_FALSE(record.Can_undo());
-    EXPECT_EQ(record.rows_done, 0U);
-    if (!c.undo_error)
-        Expect_message(undo_message_text, renamed);
+    EXPECT_TRUE(record.undo_failures.empty());
+}
+
+void Move_away(const Temp_directory& f, const std::string& name)
+{
+    std::filesystem::rename(f.File_path(name), f.path() + "-" + name);
+}
+void Move_back(const Temp_directory& f, const std::string& name)
+{
+    std::filesystem::rename(f.path() + "-" + name, f.File_path(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Undo_test,
-    ::testing::Values(
-        Undo_case{"full_run", {"a_2009", "b_2009", "c", ".d_2009"}, "2009", "2010", 0},
-        Undo_case{"stopped_by_collision", {"A1", "1A", "A2", "A3"}, "A", "", io_code::already_exists},
-        Undo_case{"file_moved_away_since",
-                  {"a_2009", "b_2009", "c_2009"},
-                  "2009",
-                  "2010",
-                  0,
-                  [](const Temp_directory& f) { std::filesystem::rename(f.File_path("b_2010"), f.path() + "-moved"); },
-                  io_code::file_not_found,
-                  [](const Temp_directory& f) { std::filesystem::rename(f.path() + "-moved", f.File_path("b_2010")); }},
-        Undo_case{"old_name_taken_since",
-                  {"a_2009", "b_2009", "c_2009"},
-                  "2009",
-                  "2010",
-                  0,
-                  [](const Temp_directory& f) { f.Create_file("b_2009", "made meanwhile"); },
-                  io_code::already_exists,
-                  [](const Temp_directory& f) { std::filesystem::remove(f.File_path("b_2009")); }}),
+    ::testing::Values(Undo_case{"full_run", {"a_2009", "b_2009", "c", ".d_2009"}, "2009", "2010", 0},
+                      Undo_case{"stopped_by_collision", {"A1", "1A", "A2", "A3"}, "A", "", io_code::already_exists},
+                      Undo_case{"file_moved_away_since",
+                                {"a_2009", "b_2009", "c_2009"},
+                                "2009",
+                                "2010",
+                                0,
+                                [](const Temp_directory& f) { Move_away(f, "b_2010"); },
+                                {io_code::file_not_found},
+                                [](const Temp_directory& f) { Move_back(f, "b_2010"); }},
+                      Undo_case{"old_name_taken_since",
+                                {"a_2009", "b_2009", "c_2009"},
+                                "2009",
+                                "2010",
+                                0,
+                                [](const Temp_directory& f) { f.Create_file("b_2009", "made meanwhile"); },
+                                {io_code::already_exists},
+                                [](const Temp_directory& f) { std::filesystem::remove(f.File_path("b_2009")); }},
+                      Undo_case{"three_blocked_among_twenty",
+                                [] {
+                                    Names names;
+                                    for (int index = 10; index < 30; ++index)
+                                        names.push_back("f" + std::to_string(index) + "_2009");
+                                    return names;
+                                }(),
+                                "2009",
+                                "2010",
+                                0,
+                                [](const Temp_directory& f) {
+                                    Move_away(f, "f12_2010");
+                                    f.Create_file("f17_2009", "made meanwhile");
+                                    Move_away(f, "f25_2010");
+                                },
+                                {io_code::file_not_found, io_code::already_exists, io_code::file_not_found},
+                                [](const Temp_directory& f) {
+                                    Move_back(f, "f12_2010");
+                                    std::filesystem::remove(f.File_path("f17_2009"));
+                                    Move_back(f, "f25_2010");
+                                }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 using Undo_order_test = testing::Run_fixture<>;
@@ -169,6 +221,49 @@ TEST_F(Undo_order_test, NewRunReplacesWhatCanBeUndone)
     window.search = "nothing matches";
     Run();
     EXPECT_FALSE(record.Can_undo());
+}
+
+// A name the file system refuses to give back is skipped like the others;
+// a stop during the retry keeps the rows not yet tried for the next one.
+class Undo_retry_test : public testing::Run_fixture<testing::Hooked_file_system> {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"a_2009", "b_2009", "c_2009", "d_2009"})
+            folder.Create_file(name);
+        Run();
+        file_system.before_rename = [this](int, std::string_view, std::string_view old_name) {
+            if (refused.count(std::string(old_name)))
+                throw Io_error(io_code::access_denied);
+        };
+    }
+    std::set<std::string> refused;
+};
+
+TEST_F(Undo_retry_test, RefusedNamesAreSkippedThenRetriedUntilAllAreBack)
+{
+    refused = {"a_2009", "c_2009", "d_2009"};
+    Undo();
+    ASSERT_EQ(record.undo_failures.size(), 3U);
+    for (const Undo_failure& failure : record.undo_failures)
+        EXPECT_EQ(failure.code, io_code::access_denied);
+    EXPECT_EQ(folder.Names(), (Names{"a_2010", "b_2009", "c_2010", "d_2010"}));
+
+    // Stopped after the first retried row: the two left stay for later.
+    refused.clear();
+    window.on_progress = [](testing::Recording_run_window& w, const Run_record& r) { w.stop = r.renamed_files == 2; };
+    Undo();
+    EXPECT_EQ(record.undo_failures.size(), 2U);
+    EXPECT_EQ(record.renamed_files, 2U);
+    EXPECT_EQ(window.messages.back().first,
+              std::string(undo_message_text) + "1\n2 fichiers n'ont pas pu l'être (marqués d'une croix)");
+
+    window.on_progress = nullptr;
+    window.stop = false;
+    Undo();
+    EXPECT_EQ(folder.Names(), (Names{"a_2009", "b_2009", "c_2009", "d_2009"}));
+    EXPECT_FALSE(record.Can_undo());
+    EXPECT_EQ(window.messages.back().first, std::string(undo_message_text) + "2");
 }
 
 }  // namespace

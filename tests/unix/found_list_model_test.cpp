@@ -1,6 +1,8 @@
 #include "unix/widgets/Found_list_model.h"
 #include "unix/widgets/Text_bytes.h"
 
+#include "rename_core/io_error.h"
+
 #include <QIcon>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,6 +91,58 @@ private slots:
         QCOMPARE(changed.last().at(0).toInt(), 1);
         QVERIFY(!mark(1).isValid());
         QVERIFY(mark(0).isValid());
+    }
+
+    // A row an undo could not give back carries the error mark and tells
+    // why; the rows repainted reach it, and reach it again when a retry
+    // gives it back.
+    void rows_an_undo_skipped_carry_a_cross_and_the_reason()
+    {
+        quillot::Run_record record;
+        record.search = "2009";
+        record.replacement = "2010";
+        record.rows_done = 4;
+        Found_list_model model(record);
+        for (const char* path : {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"})
+            model.Append(path);
+        model.Publish();
+        model.Show_rows_done();
+        QSignalSpy changed(&model, &Found_list_model::Marks_changed);
+        auto mark = [&](int row) { return model.index(row).data(Qt::DecorationRole).value<QIcon>().cacheKey(); };
+        const qint64 tick = mark(0);
+
+        record.rows_done = 0;
+        record.undo_failures = {{2, quillot::io_code::already_exists}};
+        model.Show_rows_done();
+        QCOMPARE(changed.last().at(0).toInt(), 0);
+        QCOMPARE(changed.last().at(1).toInt(), 3);
+        QVERIFY(mark(2) != 0 && mark(2) != tick);
+        QCOMPARE(model.index(2).data(Qt::ToolTipRole).toString(),
+                 QString::fromUtf8("Pas remis à son ancien nom : Erreur E/S 183"));
+        QCOMPARE(mark(1), qint64(0));
+
+        record.undo_failures.clear();
+        model.Show_rows_done();
+        QCOMPARE(changed.last().at(0).toInt(), 2);
+        QCOMPARE(changed.last().at(1).toInt(), 2);
+        QCOMPARE(mark(2), qint64(0));
+    }
+
+    // A screen reader reads a row's mark as its description: the tip's text.
+    void marks_are_told_to_assistive_technology()
+    {
+        quillot::Run_record record;
+        record.search = "2009";
+        record.replacement = "2010";
+        Found_list_model model(record);
+        for (const char* path : {"/p/a_2009", "/p/b_2009"})
+            model.Append(path);
+        model.Publish();
+        record.rows_done = 1;
+        model.Show_rows_done();
+        QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(),
+                 QString::fromUtf8("Renommé en : a_2010"));
+        QVERIFY(model.index(1).data(Qt::AccessibleDescriptionRole).toString().isEmpty());
     }
 
     void unchanged_name_carries_no_mark()

@@ -2,12 +2,11 @@
 
 #include "unix/widgets/Text_bytes.h"
 
-#include "rename_core/ui_texts.h"
+#include "rename_core/row_marks.h"
 
 #include <QIcon>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -43,38 +42,39 @@ QVariant Found_list_model::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return Text_of(paths_.at(row));
     case Qt::DecorationRole: return Mark(row);
-    case Qt::ToolTipRole: return New_name_tip(row);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: return New_name_tip(row);
     default: return {};
     }
 }
 
 bool Found_list_model::Is_renamed(std::size_t row) const
 {
-    if (row >= record_.rows_done)
-        return false;
-    return quillot::Changes_name(paths_.name_at(row), record_);
+    return Mark_of(row) == quillot::Row_mark::renamed;
+}
+
+quillot::Row_mark Found_list_model::Mark_of(std::size_t row) const
+{
+    return quillot::Mark_of_row(record_, row, paths_.name_at(row), failed_row_ == row);
 }
 
 QVariant Found_list_model::Mark(std::size_t row) const
 {
-    if (failed_row_ == row)
-        return Error_mark();
-    if (Is_renamed(row))
-        return Renamed_mark();
+    switch (Mark_of(row)) {
+    case quillot::Row_mark::none: return {};
+    case quillot::Row_mark::renamed: return Renamed_mark();
+    case quillot::Row_mark::failed:
+    case quillot::Row_mark::not_given_back: return Error_mark();
+    }
     return {};
 }
 
 QVariant Found_list_model::New_name_tip(std::size_t row) const
 {
-    const bool failed = failed_row_ == row;
-    if (!failed && !Is_renamed(row))
+    const std::string tip = quillot::Tip_of_row(record_, row, paths_.name_at(row), failed_row_ == row);
+    if (tip.empty())
         return {};
-    const QString heading = Text_of(failed ? quillot::ui_text::not_renamed_to : quillot::ui_text::renamed_to);
-    try {
-        return heading + Text_of(quillot::New_name_of(paths_.name_at(row), record_).value_or(""));
-    } catch (const std::exception& error) {
-        return heading + Text_of(error.what());
-    }
+    return Text_of(tip);
 }
 
 void Found_list_model::Clear()
@@ -83,6 +83,7 @@ void Found_list_model::Clear()
     paths_.clear();
     shown_ = 0;
     rows_done_shown_ = 0;
+    skipped_shown_ = {};
     failed_row_.reset();
     endResetModel();
     batches_.Restart();
@@ -112,8 +113,27 @@ void Found_list_model::Publish_if_due()
 void Found_list_model::Show_rows_done()
 {
     const std::size_t rows_done = std::min(record_.rows_done, shown_);
-    Repaint_rows(std::min(rows_done, rows_done_shown_), std::max(rows_done, rows_done_shown_));
+    std::size_t first = std::min(rows_done, rows_done_shown_);
+    std::size_t end = std::max(rows_done, rows_done_shown_);
+    // Rows an undo skipped, and those a retry gave back, lie past rows_done;
+    // the list is kept last row first, so its ends bound them.
+    const Row_span skipped = Span_of(record_.undo_failures);
+    if (skipped != skipped_shown_)
+        for (const Row_span& span : {skipped, skipped_shown_})
+            if (span.count > 0) {
+                first = first == end ? span.first : std::min(first, span.first);
+                end = std::max(end, span.end);
+            }
+    Repaint_rows(first, end);
     rows_done_shown_ = rows_done;
+    skipped_shown_ = skipped;
+}
+
+Found_list_model::Row_span Found_list_model::Span_of(const std::vector<quillot::Undo_failure>& failures)
+{
+    if (failures.empty())
+        return {};
+    return {failures.back().row, failures.front().row + 1, failures.size()};
 }
 
 void Found_list_model::Set_failed_row(std::optional<std::size_t> row)

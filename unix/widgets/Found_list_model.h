@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/compact_path_list.h"
+#include "rename_core/row_marks.h"
 #include "rename_core/run_control.h"
 #include "rename_core/run_record.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The found list: the exact bytes of each path, decoded only for showing.
 // Appended rows are stored at once but shown in batches, at most every 50 ms,
@@ -49,6 +51,14 @@ signals:
     void Marks_changed(int first_row, int last_row);
 
 private:
+    struct Row_span {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        std::size_t count = 0;
+        friend bool operator==(const Row_span&, const Row_span&) = default;
+    };
+    static Row_span Span_of(const std::vector<quillot::Undo_failure>& failures);
+    quillot::Row_mark Mark_of(std::size_t row) const;
     QVariant Mark(std::size_t row) const;
     QVariant New_name_tip(std::size_t row) const;
     void Repaint_rows(std::size_t first, std::size_t end);
@@ -58,5 +68,6 @@ private:
     std::size_t shown_ = 0;
     quillot::Batch_pacing batches_;
     std::size_t rows_done_shown_ = 0;
+    Row_span skipped_shown_;
     std::optional<std::size_t> failed_row_;
 };

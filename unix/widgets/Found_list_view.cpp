@@ -1,5 +1,6 @@
 #include "unix/widgets/Found_list_view.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -26,4 +27,17 @@ void Found_list_view::focusOutEvent(QFocusEvent* event)
 {
     QListView::focusOutEvent(event);
     viewport()->update();
+}
+
+void Found_list_view::Show_marks_changed(int first_row, int last_row)
+{
+    viewport()->update();
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+    event.setFirstRow(first_row);
+    event.setLastRow(last_row);
+    event.setFirstColumn(0);
+    event.setLastColumn(0);
+    QAccessible::updateAccessibility(&event);
 }

@@ -1,6 +1,5 @@
 #include "windows/controls/Found_list.h"
 
-#include "rename_core/ui_texts.h"
 #include "rename_core/windows/wide_text.h"
 #include "windows/controls/Layout.h"
 #include "windows/resource.h"
@@ -111,23 +110,14 @@ void Found_list::Show_rows_done()
     InvalidateRect(list_, nullptr, FALSE);
 }
 
-Found_list::Mark Found_list::Mark_of(std::size_t row) const
+quillot::Row_mark Found_list::Mark_of(std::size_t row) const
 {
-    if (failed_row_ == row)
-        return Mark::failed;
-    if (row < record_.rows_done && quillot::Changes_name(paths_.name_at(row), record_))
-        return Mark::renamed;
-    return Mark::none;
+    return quillot::Mark_of_row(record_, row, paths_.name_at(row), failed_row_ == row);
 }
 
 std::string Found_list::Tip_of(std::size_t row) const
 {
-    const Mark mark = Mark_of(row);
-    if (mark == Mark::none)
-        return {};
-    const std::string_view heading =
-        mark == Mark::failed ? quillot::ui_text::not_renamed_to : quillot::ui_text::renamed_to;
-    return std::string(heading) + quillot::New_name_of(paths_.name_at(row), record_).value_or("");
+    return quillot::Tip_of_row(record_, row, paths_.name_at(row), failed_row_ == row);
 }
 
 void Found_list::Fill_row(NMLVDISPINFOW& info)
@@ -141,8 +131,12 @@ void Found_list::Fill_row(NMLVDISPINFOW& info)
         item.pszText = row_text_.data();
     }
     if (item.mask & LVIF_IMAGE) {
-        const Mark mark = Mark_of(row);
-        item.iImage = mark == Mark::renamed ? renamed_image : mark == Mark::failed ? failed_image : I_IMAGENONE;
+        switch (Mark_of(row)) {
+        case quillot::Row_mark::none: item.iImage = I_IMAGENONE; break;
+        case quillot::Row_mark::renamed: item.iImage = renamed_image; break;
+        case quillot::Row_mark::failed:
+        case quillot::Row_mark::not_given_back: item.iImage = failed_image; break;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/compact_path_list.h"
+#include "rename_core/row_marks.h"
 #include "rename_core/run_control.h"
 #include "rename_core/run_record.h"
 
@@ -16,7 +17,8 @@
 // The found list: a list view that holds no row of its own (it asks for
 // each row it paints), so that a million rows cost only their paths, kept
 // once in a compact list. A renamed row shows a tick and, on hover, its new
-// name; the failed row a cross. Marks are read from the run's record.
+// name; the failed row, and a row an undo could not give back, a cross.
+// Marks are read from the run's record.
 class Found_list {
 public:
     Found_list(HWND parent, int id, const RECT& bounds, const quillot::Run_record& record);
@@ -43,9 +45,7 @@ public:
     // The marks of the rows in view are painted anew.
     void Show_rows_done();
 
-    enum class Mark { none, renamed, failed };
-    Mark Mark_of(std::size_t row) const;
-    // "Renommé en : <new name>" for a marked row, nothing for another.
+    quillot::Row_mark Mark_of(std::size_t row) const;
     std::string Tip_of(std::size_t row) const;
 
     // The list's notifications to its parent; true when handled.
