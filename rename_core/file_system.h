@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillot {
 
@@ -12,6 +13,21 @@ struct Folder_identity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     friend bool operator==(const Folder_identity&, const Folder_identity&) = default;
+};
+
+// What the opening of a folder put right that a run or undo killed there
+// had left half done.
+struct Crash_repair {
+    enum class Kind {
+        given_back,                 // the file under name (ours) has its name other again
+        finished,                   // the file had two names: name went, other stays
+        reservation_removed,        // the empty file name, made for other to be renamed over, went
+        left_under_temporary_name,  // the file under name (ours) could not have other back: both its names are taken
+    };
+    Kind kind;
+    std::string name;
+    std::string other;
+    friend bool operator==(const Crash_repair&, const Crash_repair&) = default;
 };
 
 struct Directory_entry {
@@ -35,6 +51,8 @@ public:
     virtual void Rename(std::string_view old_name, std::string_view new_name) = 0;
 
     virtual Folder_identity Identity() const = 0;
+    // What opening the folder put right before its listing.
+    virtual std::vector<Crash_repair> Crash_repairs() const { return {}; }
     // Where the folder is now, as a full path, so that it can be opened again.
     virtual std::string Full_path() const = 0;
 };

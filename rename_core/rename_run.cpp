@@ -96,9 +96,48 @@ std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_rec
     return count;
 }
 
-void Show_count(Run_window& window, std::string_view text, std::size_t count)
+std::string Quoted(std::string_view name)
 {
-    window.Show_message(std::string(text) + std::to_string(count), count_message_caption);
+    return "« " + std::string(name) + " »";
+}
+
+std::string Crash_repair_line(const Crash_repair& repair)
+{
+    switch (repair.kind) {
+    case Crash_repair::Kind::given_back: return Quoted(repair.name) + " a repris le nom " + Quoted(repair.other);
+    case Crash_repair::Kind::finished:
+        return Quoted(repair.name) + " : renommage en " + Quoted(repair.other) + " achevé";
+    case Crash_repair::Kind::reservation_removed:
+        return "fichier vide " + Quoted(repair.name) + ", réservé pour " + Quoted(repair.other) + ", retiré";
+    case Crash_repair::Kind::left_under_temporary_name:
+        return Quoted(repair.name) + " reste sous ce nom : " + Quoted(repair.other) + " et son nouveau nom sont pris";
+    }
+    return {};
+}
+
+// What the opening of the folder put right, as lines for a box; empty when
+// nothing was.
+std::string Crash_repairs_text(const Open_folder* folder)
+{
+    if (!folder)
+        return {};
+    std::string text;
+    for (const Crash_repair& repair : folder->Crash_repairs())
+        text += "\n" + Crash_repair_line(repair);
+    return text.empty() ? text : "\n" + std::string(crash_repairs_heading) + text;
+}
+
+// A run or undo that ends without its count box still tells what it put right.
+void Tell_crash_repairs(Run_window& window, const Open_folder* folder)
+{
+    const std::string text = Crash_repairs_text(folder);
+    if (!text.empty())
+        window.Show_message(text.substr(1), count_message_caption);
+}
+
+void Show_count(Run_window& window, std::string_view text, std::size_t count, const Open_folder* folder)
+{
+    window.Show_message(std::string(text) + std::to_string(count) + Crash_repairs_text(folder), count_message_caption);
 }
 
 // One undo: rows an earlier undo skipped first (they come after rows_done),
@@ -176,14 +215,14 @@ private:
     std::size_t given_back_ = 0;
 };
 
-void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not_given_back)
+void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not_given_back, const Open_folder& folder)
 {
     std::string text = std::string(undo_message_text) + std::to_string(given_back);
     if (not_given_back == 1)
         text += "\n1 fichier n'a pas pu l'être (marqué d'une croix)";
     else if (not_given_back > 1)
         text += "\n" + std::to_string(not_given_back) + " fichiers n'ont pas pu l'être (marqués d'une croix)";
-    window.Show_message(text, count_message_caption);
+    window.Show_message(text + Crash_repairs_text(&folder), count_message_caption);
 }
 
 }  // namespace
@@ -198,17 +237,24 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(directory + style.separator);
     const bool listed = !folder || Collect_matching_files(window, *folder, directory);
     window.Found_listing_done();
-    if (!listed)
+    if (!listed) {
+        Tell_crash_repairs(window, folder.get());
         return;
+    }
     std::int32_t count = 0;
     if (folder) {
         record.folder_path = folder->Full_path() + style.separator;
         record.folder = folder->Identity();
         record.search = window.Search_text();
         record.replacement = window.Replacement_text();
-        count = Rename_found_files(window, *folder, record);
+        try {
+            count = Rename_found_files(window, *folder, record);
+        } catch (const Io_error&) {
+            Tell_crash_repairs(window, folder.get());
+            throw;
+        }
     }
-    Show_count(window, count_message_text, static_cast<std::size_t>(count));
+    Show_count(window, count_message_text, static_cast<std::size_t>(count), folder.get());
 }
 
 Folder_changed_error::Folder_changed_error()
@@ -220,12 +266,14 @@ void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
     // Opened anew by its full path, and only if it is still the same folder:
     // holding it open between runs would keep its disk from being unmounted.
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(record.folder_path);
-    if (!folder || folder->Identity() != record.folder)
+    if (!folder || folder->Identity() != record.folder) {
+        Tell_crash_repairs(window, folder.get());
         throw Folder_changed_error();
+    }
     Undo_pass pass(window, *folder, record);
     pass.Retry_skipped_rows() && pass.Give_back_rows_done();
     window.Renaming_progress(record);
-    Show_undo_count(window, pass.Given_back(), record.undo_failures.size());
+    Show_undo_count(window, pass.Given_back(), record.undo_failures.size(), *folder);
 }
 
 }  // namespace quillot

@@ -14,14 +14,17 @@ namespace {
 
 class Posix_open_folder : public Open_folder {
 public:
-    explicit Posix_open_folder(DIR* directory) : directory_(directory) {}
-    ~Posix_open_folder() override { closedir(directory_); }
+    explicit Posix_open_folder(DIR* directory)
+        : directory_(directory),
+          renamer_(dirfd(directory)),
+          repairs_(renamer_.Put_right_killed_renames())
+    {}
     Posix_open_folder(const Posix_open_folder&) = delete;
     Posix_open_folder& operator=(const Posix_open_folder&) = delete;
 
     bool Next(Directory_entry& entry) override
     {
-        const dirent* record = readdir(directory_);
+        const dirent* record = readdir(directory_.get());
         if (!record)
             return false;
         entry.name = record->d_name;
@@ -29,29 +32,19 @@ public:
         return true;
     }
 
-    void Rename(std::string_view old_name, std::string_view new_name) override
-    {
-        Rename_in_folder(dirfd(directory_), old_name, new_name);
-    }
+    void Rename(std::string_view old_name, std::string_view new_name) override { renamer_.Rename(old_name, new_name); }
+
+    std::vector<Crash_repair> Crash_repairs() const override { return repairs_; }
 
     Folder_identity Identity() const override
     {
         struct stat status;
-        if (fstat(dirfd(directory_), &status) != 0)
+        if (fstat(dirfd(directory_.get()), &status) != 0)
             return {};
         return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     }
 
-    std::string Full_path() const override
-    {
-        // The kernel knows where the open folder is now, even after a move.
-        const std::string link = "/proc/self/fd/" + std::to_string(dirfd(directory_));
-        char path[PATH_MAX];
-        const ssize_t length = readlink(link.c_str(), path, sizeof path);
-        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
-            return {};
-        return std::string(path, static_cast<std::size_t>(length));
-    }
+    std::string Full_path() const override { return Full_path_of(dirfd(directory_.get())); }
 
 private:
     // A link to a folder counts as a folder, as the listing must not offer to
@@ -63,10 +56,16 @@ private:
         if (record.d_type != DT_LNK && record.d_type != DT_UNKNOWN)
             return false;
         struct stat status;
-        return fstatat(dirfd(directory_), record.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        return fstatat(dirfd(directory_.get()), record.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
     }
 
-    DIR* directory_;
+    struct Directory_closer {
+        void operator()(DIR* directory) const { closedir(directory); }
+    };
+    // Closed last: the renamer removes its journal through it.
+    std::unique_ptr<DIR, Directory_closer> directory_;
+    Folder_renamer renamer_;
+    std::vector<Crash_repair> repairs_;
 };
 
 }  // namespace

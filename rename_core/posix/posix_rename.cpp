@@ -1,6 +1,7 @@
 #include "rename_core/posix/posix_rename.h"
 
 #include "rename_core/io_error.h"
+#include "rename_core/posix/rename_journal.h"
 #include "rename_core/windows/windows_file_names.h"
 
 #include <cctype>
@@ -19,7 +20,7 @@ namespace {
 File_status Status_of(const struct stat& status)
 {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-            static_cast<std::uint64_t>(status.st_size)};
+            static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_nlink)};
 }
 
 int System_rename_noreplace(int folder, const char* old_name, const char* new_name)
@@ -65,6 +66,16 @@ int System_rename(int folder, const char* old_name, const char* new_name)
     return renameat(folder, old_name, folder, new_name);
 }
 
+long long System_write_at(int descriptor, const char* data, std::size_t size, long long offset)
+{
+    return pwrite(descriptor, data, size, offset);
+}
+
+int System_truncate(int descriptor)
+{
+    return ftruncate(descriptor, 0);
+}
+
 bool Is_same_file(const File_status& one, const File_status& other)
 {
     return one.device == other.device && one.inode == other.inode;
@@ -98,9 +109,15 @@ bool May_differ_only_by_case(std::string_view one, std::string_view other)
     return true;
 }
 
+// The routes a rename can take, each step that could leave a file under a
+// third name written ahead in the journal.
 class Rename_steps {
 public:
-    Rename_steps(int folder, const Rename_system_calls& calls) : folder_(folder), calls_(calls) {}
+    Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal)
+        : folder_(folder),
+          calls_(calls),
+          journal_(journal)
+    {}
 
     // 0 once old_name is new_name, else the errno value of the step that
     // failed, the file keeping its old name.
@@ -110,11 +127,19 @@ public:
             return 0;
         if (!Is_refused_operation(errno))
             return errno;
+        if (const int error = journal_.Write({Journal_record::Kind::link, {old_name, new_name}}); error != 0)
+            return error;
         if (calls_.link(folder_, old_name, new_name) == 0)
             return Remove_old_name(old_name, new_name);
         if (!Is_refused_link(errno))
             return errno;
         return Rename_over_reservation(old_name, new_name);
+    }
+
+    bool Exists(const char* name) const
+    {
+        File_status status;
+        return calls_.status(folder_, name, status) == 0;
     }
 
     // Where the file system folds case, the new name can be the file itself;
@@ -140,7 +165,13 @@ public:
         int error = EEXIST;
         for (int attempt = 0; error == EEXIST && attempt < max_temporary_attempts; ++attempt) {
             temporary = ".quillot-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-            error = Rename_without_replacing(old_name, temporary.c_str());
+            // Only a name that is free goes into the journal, so that what
+            // is found under it after a kill is ours.
+            if (Exists(temporary.c_str()))
+                continue;
+            error = journal_.Write({Journal_record::Kind::temporary, {old_name, temporary, new_name}});
+            if (error == 0)
+                error = Rename_without_replacing(old_name, temporary.c_str());
         }
         if (error != 0)
             return error;
@@ -189,6 +220,12 @@ private:
         File_status source;
         if (calls_.status(folder_, old_name, source) != 0)
             return errno;
+        // A file already there (an empty one the user made, say) is never
+        // taken for a reservation of ours, now or after a kill.
+        if (Exists(new_name))
+            return EEXIST;
+        if (const int error = journal_.Write({Journal_record::Kind::reservation, {old_name, new_name}}); error != 0)
+            return error;
         File_status reservation;
         if (const int error = Reserve(new_name, reservation); error != 0)
             return error;
@@ -231,30 +268,122 @@ private:
 
     int folder_;
     const Rename_system_calls& calls_;
+    Rename_journal& journal_;
 };
 
 }  // namespace
 
+std::string Full_path_of(int folder)
+{
+    // The kernel knows where the open folder is now, even after a move.
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    char path[PATH_MAX];
+    const ssize_t length = readlink(link.c_str(), path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
+        return {};
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
 const Rename_system_calls& Real_rename_system_calls()
 {
     static const Rename_system_calls calls{
-        System_rename_noreplace,  System_link,   System_unlink, System_create_exclusive,
-        System_descriptor_status, System_status, System_rename, ::close};
+        System_rename_noreplace, System_link,   System_unlink, System_create_exclusive, System_descriptor_status,
+        System_status,           System_rename, ::close,       System_write_at,         System_truncate};
     return calls;
+}
+
+Folder_renamer::Folder_renamer(int folder, const Rename_system_calls& calls)
+    : folder_(folder),
+      calls_(calls),
+      journal_(std::make_unique<Rename_journal>(Full_path_of(folder), calls))
+{}
+
+Folder_renamer::~Folder_renamer() = default;
+
+void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name)
+{
+    // The system calls want names that end in a NUL byte.
+    const std::string old_text(old_name);
+    const std::string new_text(new_name);
+    const Rename_steps steps(folder_, calls_, *journal_);
+    int error = steps.Rename_without_replacing(old_text.c_str(), new_text.c_str());
+    if (error == EEXIST && steps.May_name_same_file(old_text.c_str(), new_text.c_str()))
+        error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
+    journal_->Clear();
+    if (error != 0)
+        Raise_io_error(steps.Error_naming_the_refused_name(error, old_text.c_str(), new_text));
+}
+
+std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
+{
+    std::vector<Crash_repair> repairs;
+    const std::optional<std::string> journal_folder_path = Journal_folder();
+    if (!journal_folder_path)
+        return repairs;
+    const int journal_folder = open(journal_folder_path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (journal_folder < 0)
+        return repairs;
+    for (Left_journal& journal : Left_journals(journal_folder, Full_path_of(folder_))) {
+        bool all_put_right = true;
+        const std::vector<Journal_record>& records = journal.Records();
+        // Last step first: the step a kill cut short is undone before the
+        // one that led to it.
+        for (auto record = records.rbegin(); record != records.rend(); ++record)
+            all_put_right = Put_right(*record, repairs) && all_put_right;
+        if (all_put_right)
+            journal.Remove();
+    }
+    close(journal_folder);
+    return repairs;
+}
+
+bool Folder_renamer::Put_right(const Journal_record& record, std::vector<Crash_repair>& repairs)
+{
+    const std::string& first = record.names[0];
+    const std::string& second = record.names[1];
+    File_status first_status;
+    File_status second_status;
+    const bool first_exists = calls_.status(folder_, first.c_str(), first_status) == 0;
+    const bool second_exists = calls_.status(folder_, second.c_str(), second_status) == 0;
+    switch (record.kind) {
+    case Journal_record::Kind::reservation:
+        // Made, not yet filled: the file is still under its own name, and
+        // the reservation is empty. Names that differ only by case may be
+        // one file, which is never taken for a reservation.
+        if (first_exists && second_exists && second_status.size == 0 && !Is_same_file(first_status, second_status) &&
+            !May_differ_only_by_case(first, second) && calls_.unlink(folder_, second.c_str()) == 0)
+            repairs.push_back({Crash_repair::Kind::reservation_removed, second, first});
+        return true;
+    case Journal_record::Kind::link:
+        // Both names on the one file: the rename is finished. Where the
+        // file system folds case or spelling, two names can be one entry,
+        // whose removal would lose the file: the file must have two.
+        if (first_exists && second_exists && Is_same_file(first_status, second_status) && first_status.links >= 2 &&
+            !May_differ_only_by_case(first, second) && calls_.unlink(folder_, first.c_str()) == 0)
+            repairs.push_back({Crash_repair::Kind::finished, first, second});
+        return true;
+    case Journal_record::Kind::temporary: break;
+    }
+    if (!second_exists)
+        return true;
+    // The file was on its way through a name of ours: back to its old
+    // name, or on to its new one when the old is taken.
+    for (const std::string& name : {first, record.names[2]}) {
+        try {
+            Rename(second, name);
+            repairs.push_back({Crash_repair::Kind::given_back, second, name});
+            return true;
+        } catch (const Io_error&) {
+        }
+    }
+    repairs.push_back({Crash_repair::Kind::left_under_temporary_name, second, first});
+    return false;
 }
 
 void Rename_in_folder(int folder, std::string_view old_name, std::string_view new_name,
                       const Rename_system_calls& calls)
 {
-    // The system calls want names that end in a NUL byte.
-    const std::string old_text(old_name);
-    const std::string new_text(new_name);
-    const Rename_steps steps(folder, calls);
-    int error = steps.Rename_without_replacing(old_text.c_str(), new_text.c_str());
-    if (error == EEXIST && steps.May_name_same_file(old_text.c_str(), new_text.c_str()))
-        error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
-    if (error != 0)
-        Raise_io_error(steps.Error_naming_the_refused_name(error, old_text.c_str(), new_text));
+    Folder_renamer(folder, calls).Rename(old_name, new_name);
 }
 
 }  // namespace quillot

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "rename_core/file_system.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace quillot {
 
@@ -9,6 +14,7 @@ struct File_status {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
+    std::uint64_t links = 0;  // names the file has
 };
 
 // The system calls a rename inside one open folder is made of, replaceable
@@ -24,13 +30,49 @@ struct Rename_system_calls {
     int (*status)(int folder, const char* name, File_status& status);  // of the name itself, not where a link points
     int (*rename)(int folder, const char* old_name, const char* new_name);  // replaces what new_name names
     int (*close)(int descriptor);
+    long long (*write_at)(int descriptor, const char* data, std::size_t size, long long offset);  // bytes written
+    int (*truncate)(int descriptor);                                                              // to nothing
 };
 
 const Rename_system_calls& Real_rename_system_calls();
 
-// Renames old_name to new_name inside the open folder and never replaces what
-// new_name already names; raises Io_error with the mapped code on failure, the
-// file keeping its old name.
+// Where the open folder is now, as a full path; empty when it cannot be told.
+std::string Full_path_of(int folder);
+
+class Rename_journal;
+struct Journal_record;
+
+// Renames inside one open folder, never replacing what a new name already
+// names. Where the file system lacks the no-replace rename, the steps of the
+// route taken instead are written ahead in a journal beside the files, so
+// that a kill at any moment leaves nothing the next opening of the folder
+// cannot put right.
+class Folder_renamer {
+public:
+    explicit Folder_renamer(int folder, const Rename_system_calls& calls = Real_rename_system_calls());
+    ~Folder_renamer();
+    Folder_renamer(const Folder_renamer&) = delete;
+    Folder_renamer& operator=(const Folder_renamer&) = delete;
+
+    // Raises Io_error with the mapped code on failure, the file keeping its
+    // old name.
+    void Rename(std::string_view old_name, std::string_view new_name);
+
+    // Reads the journals that runs or undos killed in this folder left and
+    // puts each file they name back under its old or new name, removing the
+    // reservations they made; what was done, for the user to be told.
+    std::vector<Crash_repair> Put_right_killed_renames();
+
+private:
+    // False when the file could not be put right (both its names are taken).
+    bool Put_right(const Journal_record& record, std::vector<Crash_repair>& repairs);
+
+    int folder_;
+    const Rename_system_calls& calls_;
+    std::unique_ptr<Rename_journal> journal_;
+};
+
+// One rename with a journal of its own, for a caller with a single rename to make.
 void Rename_in_folder(int folder, std::string_view old_name, std::string_view new_name,
                       const Rename_system_calls& calls = Real_rename_system_calls());
 

@@ -61,6 +61,14 @@ int Watched_close(int d)
 {
     return Before_call(), Real.close(d);
 }
+long long Watched_write_at(int d, const char* data, std::size_t size, long long offset)
+{
+    return Before_call(), Real.write_at(d, data, size, offset);
+}
+int Watched_truncate(int d)
+{
+    return Before_call(), Real.truncate(d);
+}
 
 int Refused(int error)
 {
@@ -89,14 +97,15 @@ int Refuse_unlink_of_old(int f, const char* name)
     return std::string_view(name) == "old" ? (Before_call(), Refused(EBUSY)) : Watched_unlink(f, name);
 }
 
-const Rename_system_calls with_flag{Watched_rename_noreplace,  Watched_link,   Watched_unlink, Watched_create,
-                                    Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+const Rename_system_calls with_flag{Watched_rename_noreplace,  Watched_link,    Watched_unlink, Watched_create,
+                                    Watched_descriptor_status, Watched_status,  Watched_rename, Watched_close,
+                                    Watched_write_at,          Watched_truncate};
 const Rename_system_calls by_link{
-    Refuse_flag,    Watched_link,   Watched_unlink, Watched_create, Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close};
+    Refuse_flag,    Watched_link,   Watched_unlink, Watched_create,   Watched_descriptor_status,
+    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_truncate};
 const Rename_system_calls by_reservation{
-    Refuse_flag,    Refuse_link,    Watched_unlink, Watched_create, Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close};
+    Refuse_flag,    Refuse_link,    Watched_unlink, Watched_create,   Watched_descriptor_status,
+    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_truncate};
 
 struct Route {
     const char* label;
@@ -183,7 +192,7 @@ TEST_P(Rename_route, SecondNameOfSameFileIsNeverReplaced)
 // name.
 TEST_P(Rename_route, NeighbourCreatingTargetBetweenAnyTwoCallsIsNeverReplaced)
 {
-    for (int moment = 1; moment <= 8; ++moment) {
+    for (int moment = 1; moment <= 16; ++moment) {
         SCOPED_TRACE("neighbour before call " + std::to_string(moment));
         Temp_directory round;
         round.Create_file("old");
@@ -225,8 +234,8 @@ TEST_F(Rename_fallback, FailedUnlinkOfOldNameLeavesOnlyOldName)
 {
     folder.Create_file("old");
     const Rename_system_calls unlink_fails{
-        Refuse_flag,    Watched_link,   Refuse_unlink_of_old, Watched_create, Watched_descriptor_status,
-        Watched_status, Watched_rename, Watched_close};
+        Refuse_flag,    Watched_link,   Refuse_unlink_of_old, Watched_create,   Watched_descriptor_status,
+        Watched_status, Watched_rename, Watched_close,        Watched_write_at, Watched_truncate};
     EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", unlink_fails); }), io_code::sharing_violation);
     EXPECT_EQ(folder.Names(), Names{"old"});
 }
@@ -235,9 +244,9 @@ TEST_F(Rename_fallback, ReservationIsRemovedWhenTheRenameFails)
 {
     for (const auto& failing :
          {Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Watched_descriptor_status,
-                              Watched_status, Failing_rename, Watched_close},
+                              Watched_status, Failing_rename, Watched_close, Watched_write_at, Watched_truncate},
           Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Failing_descriptor_status,
-                              Watched_status, Watched_rename, Watched_close}}) {
+                              Watched_status, Watched_rename, Watched_close, Watched_write_at, Watched_truncate}}) {
         folder.Create_file("old");
         EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", failing); }), io_code::device_failure);
         EXPECT_EQ(folder.Names(), Names{"old"});
@@ -295,11 +304,12 @@ int Refuse_link_with_code(int, const char*, const char*)
 // hard links) leads to the next route, not to a failure.
 TEST_F(Rename_fallback, EveryCodeForAMissingFlagOrLinkLeadsToTheNextRoute)
 {
-    const Rename_system_calls flag_refused{Refuse_flag_with_code,     Watched_link,   Watched_unlink, Watched_create,
-                                           Watched_descriptor_status, Watched_status, Watched_rename, Watched_close};
+    const Rename_system_calls flag_refused{Refuse_flag_with_code,     Watched_link,    Watched_unlink, Watched_create,
+                                           Watched_descriptor_status, Watched_status,  Watched_rename, Watched_close,
+                                           Watched_write_at,          Watched_truncate};
     const Rename_system_calls both_refused{
-        Refuse_flag_with_code,     Refuse_link_with_code, Watched_unlink, Watched_create,
-        Watched_descriptor_status, Watched_status,        Watched_rename, Watched_close};
+        Refuse_flag_with_code, Refuse_link_with_code, Watched_unlink, Watched_create,   Watched_descriptor_status,
+        Watched_status,        Watched_rename,        Watched_close,  Watched_write_at, Watched_truncate};
     for (const int code : {EINVAL, ENOSYS, ENOTSUP, EOPNOTSUPP}) {
         for (const Rename_system_calls* calls : {&flag_refused, &both_refused}) {
             SCOPED_TRACE(std::to_string(code) + (calls == &flag_refused ? " by link" : " by reservation"));
@@ -328,7 +338,7 @@ TEST_F(Rename_fallback, NameRefusedWithAnotherCodeIsReportedAsAnIncorrectName)
 {
     const Rename_system_calls refusing{
         Refuse_flag,    Refuse_link,    Watched_unlink, Create_refusing_name, Watched_descriptor_status,
-        Watched_status, Watched_rename, Watched_close};
+        Watched_status, Watched_rename, Watched_close,  Watched_write_at,     Watched_truncate};
     const struct {
         int answer;
         std::string new_name;
@@ -385,8 +395,9 @@ TEST_F(Rename_fallback, CaseOnlyRenameOnCaseFoldingFileSystemGoesThroughTemporar
 {
     folder.Create_file("photo");
     folder.Create_file("other");
-    const Rename_system_calls folding{Folding_rename_noreplace, Real.link,      Real.unlink, Real.create_exclusive,
-                                      Real.descriptor_status,   Folding_status, Real.rename, Real.close};
+    const Rename_system_calls folding{
+        Folding_rename_noreplace, Real.link,   Real.unlink, Real.create_exclusive, Real.descriptor_status,
+        Folding_status,           Real.rename, Real.close,  Real.write_at,         Real.truncate};
     Rename("photo", "Photo", folding);
     EXPECT_EQ(folder.Names(), (Names{"other", "photo"})) << "no temporary name left behind";
     EXPECT_EQ(folder.Content("photo"), "photo");

@@ -1,0 +1,305 @@
+#include "rename_core/io_error.h"
+#include "rename_core/posix/posix_file_system.h"
+#include "rename_core/posix/posix_rename.h"
+#include "rename_core/posix/rename_journal.h"
+#include "rename_core/rename_run.h"
+#include "support/recording_run_window.h"
+#include "support/temp_directory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillot {
+namespace {
+
+using testing::Temp_directory;
+using Names = std::vector<std::string>;
+
+const Rename_system_calls& Real = Real_rename_system_calls();
+
+// The call (counted from 1) before which the process dies, as a kill or a
+// power cut would end it: nothing after it runs, no destructor either.
+constexpr int killed_exit_code = 86;
+int kill_before_call = 0;
+int calls_made = 0;
+// Whether the file system folds case, played on a real folder by folding
+// every name the calls see to lower case.
+bool folding = false;
+
+std::string Name(const char* name)
+{
+    std::string folded(name);
+    if (folding)
+        std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
+    return folded;
+}
+
+void Step()
+{
+    if (++calls_made == kill_before_call)
+        _exit(killed_exit_code);
+}
+
+int Refused(int error)
+{
+    errno = error;
+    return -1;
+}
+
+int Rename_noreplace(int f, const char* a, const char* b)
+{
+    return Step(), Real.rename_noreplace(f, Name(a).c_str(), Name(b).c_str());
+}
+int Refuse_flag(int, const char*, const char*)
+{
+    return Step(), Refused(EINVAL);
+}
+int Link(int f, const char* a, const char* b)
+{
+    return Step(), Real.link(f, Name(a).c_str(), Name(b).c_str());
+}
+int Refuse_link(int, const char*, const char*)
+{
+    return Step(), Refused(EPERM);
+}
+int Unlink(int f, const char* a)
+{
+    return Step(), Real.unlink(f, Name(a).c_str());
+}
+int Create(int f, const char* a)
+{
+    return Step(), Real.create_exclusive(f, Name(a).c_str());
+}
+int Descriptor_status(int d, File_status& s)
+{
+    return Step(), Real.descriptor_status(d, s);
+}
+int Status(int f, const char* a, File_status& s)
+{
+    return Step(), Real.status(f, Name(a).c_str(), s);
+}
+int Rename(int f, const char* a, const char* b)
+{
+    return Step(), Real.rename(f, Name(a).c_str(), Name(b).c_str());
+}
+int Close(int d)
+{
+    return Step(), Real.close(d);
+}
+long long Write_at(int d, const char* data, std::size_t size, long long offset)
+{
+    return Step(), Real.write_at(d, data, size, offset);
+}
+int Truncate(int d)
+{
+    return Step(), Real.truncate(d);
+}
+
+const Rename_system_calls with_flag{Rename_noreplace, Link,   Unlink, Create,   Descriptor_status,
+                                    Status,           Rename, Close,  Write_at, Truncate};
+const Rename_system_calls by_link{Refuse_flag, Link,   Unlink, Create,   Descriptor_status,
+                                  Status,      Rename, Close,  Write_at, Truncate};
+const Rename_system_calls by_reservation{Refuse_flag, Refuse_link, Unlink, Create,   Descriptor_status,
+                                         Status,      Rename,      Close,  Write_at, Truncate};
+
+struct Route {
+    const char* label;
+    const Rename_system_calls* calls;
+    bool folds_case;
+    std::string old_name;
+    std::string new_name;
+    // An empty file of the user's under the new name, there before the run.
+    bool users_empty_file = false;
+};
+
+class Killed_rename : public ::testing::TestWithParam<Route> {
+protected:
+    Killed_rename() { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
+    ~Killed_rename() override
+    {
+        unsetenv("XDG_STATE_HOME");
+        folding = false;
+    }
+
+    // Renames in a child process that dies before call number kill_at;
+    // true when it died, false when the rename was over first.
+    bool Rename_killed_before_call(const Temp_directory& folder, int kill_at)
+    {
+        const Route& route = GetParam();
+        const pid_t child = fork();
+        if (child == 0) {
+            kill_before_call = kill_at;
+            calls_made = 0;
+            const int descriptor = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+            try {
+                Rename_in_folder(descriptor, route.old_name, route.new_name, *route.calls);
+            } catch (const Io_error&) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        return WEXITSTATUS(status) == killed_exit_code;
+    }
+
+    std::vector<Crash_repair> Put_right(const Temp_directory& folder)
+    {
+        const int descriptor = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+        kill_before_call = 0;
+        std::vector<Crash_repair> repairs = Folder_renamer(descriptor, *GetParam().calls).Put_right_killed_renames();
+        close(descriptor);
+        return repairs;
+    }
+
+    Temp_directory state;
+};
+
+Names Journals_in(const std::string& state_folder)
+{
+    Names names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(state_folder + "/quillot", error))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Killed before each call of its route in turn, the rename leaves what the
+// next opening of the folder puts right: the file under its old name or its
+// new one, with its content, nothing else in the folder, no journal left.
+TEST_P(Killed_rename, NextOpeningLeavesTheFileUnderItsOldOrNewNameAlone)
+{
+    const Route& route = GetParam();
+    folding = route.folds_case;
+    const std::string old_name = Name(route.old_name.c_str());
+    const std::string new_name = Name(route.new_name.c_str());
+    int kills = 0;
+    int kills_needing_repair = 0;
+    for (int kill_at = 1;; ++kill_at) {
+        SCOPED_TRACE("killed before call " + std::to_string(kill_at));
+        Temp_directory folder;
+        folder.Create_file(old_name, "content");
+        if (route.users_empty_file)
+            folder.Create_file(new_name, "");
+        const Names before = folder.Names();
+        if (!Rename_killed_before_call(folder, kill_at))
+            break;
+        ++kills;
+        const Names left = folder.Names();
+        kills_needing_repair += left != before && left != Names{new_name} ? 1 : 0;
+
+        const std::vector<Crash_repair> repairs = Put_right(folder);
+
+        const Names names = folder.Names();
+        if (route.users_empty_file) {
+            EXPECT_EQ(names, (Names{new_name, old_name}));
+            EXPECT_EQ(folder.Content(new_name), "") << "the user's file is never taken for ours";
+            EXPECT_EQ(folder.Content(old_name), "content");
+        } else {
+            ASSERT_EQ(names.size(), 1U) << ::testing::PrintToString(left) << " became "
+                                        << ::testing::PrintToString(names);
+            EXPECT_TRUE(names[0] == old_name || names[0] == new_name) << names[0];
+            EXPECT_EQ(folder.Content(names[0]), "content");
+        }
+        for (const Crash_repair& repair : repairs)
+            EXPECT_NE(repair.kind, Crash_repair::Kind::left_under_temporary_name);
+        EXPECT_TRUE(Journals_in(state.path()).empty()) << "a journal is left";
+    }
+    EXPECT_GT(kills, 2) << "the route was over before it could be killed";
+    if (!route.users_empty_file)
+        EXPECT_GT(kills_needing_repair, 0) << "no kill left anything to put right: the route is not exercised";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, Killed_rename,
+                         ::testing::Values(Route{"reservation", &by_reservation, false, "old", "new"},
+                                           Route{"reservation_users_empty_file", &by_reservation, false, "old", "new",
+                                                 true},
+                                           Route{"hard_link", &by_link, false, "old", "new"},
+                                           Route{"case_only_with_flag", &with_flag, true, "photo", "Photo"},
+                                           Route{"case_only_by_link", &by_link, true, "photo", "Photo"},
+                                           Route{"case_only_by_reservation", &by_reservation, true, "photo", "Photo"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+class Crash_recovery : public ::testing::Test {
+protected:
+    Crash_recovery() { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
+    ~Crash_recovery() override
+    {
+        unsetenv("XDG_STATE_HOME");
+        close(descriptor);
+    }
+
+    // Leaves a journal with one record for the folder at folder_path, as a
+    // process killed after writing it would.
+    void Leave_journal_of_killed_run(const std::string& folder_path, const Journal_record& record)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            Rename_journal journal(folder_path, Real);
+            _exit(journal.Write(record) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    Temp_directory state;
+    Temp_directory folder;
+    int descriptor = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+};
+
+// A journal whose writer lives (it holds it locked), or one about another
+// folder, is never taken up.
+TEST_F(Crash_recovery, JournalOfALiveRunOrOfAnotherFolderIsLeftAlone)
+{
+    folder.Create_file(".quillot-1-0", "content");
+    const Journal_record on_its_way{Journal_record::Kind::temporary, {"photo", ".quillot-1-0", "Photo"}};
+    Rename_journal live(Full_path_of(descriptor), Real);
+    ASSERT_EQ(live.Write(on_its_way), 0);
+    Temp_directory other;
+    Leave_journal_of_killed_run(other.path(), on_its_way);
+
+    EXPECT_TRUE(Folder_renamer(descriptor).Put_right_killed_renames().empty());
+    EXPECT_EQ(folder.Names(), Names{".quillot-1-0"});
+    EXPECT_EQ(Journals_in(state.path()).size(), 2U);
+}
+
+// The next run in the folder puts right what a killed one left before it
+// lists, and its count box says what it put right.
+TEST_F(Crash_recovery, NextRunPutsRightBeforeListingAndSaysSo)
+{
+    folder.Create_file("photo_2009", "photo");
+    folder.Create_file("photo_2010", "");
+    folder.Create_file(".quillot-7-0", "notes");
+    Leave_journal_of_killed_run(Full_path_of(descriptor),
+                                {Journal_record::Kind::reservation, {"photo_2009", "photo_2010"}});
+    Leave_journal_of_killed_run(Full_path_of(descriptor),
+                                {Journal_record::Kind::temporary, {"notes_2009", ".quillot-7-0", "notes_2010"}});
+    testing::Recording_run_window window;
+    window.directory = folder.path();
+    window.search = "2009";
+    window.replacement = "2010";
+    Posix_file_system file_system;
+    Run_record record;
+
+    Run_rename(window, file_system, record);
+
+    EXPECT_EQ(folder.Names(), (Names{"notes_2010", "photo_2010"}));
+    EXPECT_EQ(folder.Content("photo_2010"), "photo");
+    EXPECT_EQ(folder.Content("notes_2010"), "notes");
+    ASSERT_EQ(window.messages.size(), 1U);
+    const std::string& text = window.messages[0].first;
+    EXPECT_EQ(text.rfind(std::string(count_message_text) + "2\n" + std::string(crash_repairs_heading), 0), 0U) << text;
+    EXPECT_NE(text.find("« .quillot-7-0 » a repris le nom « notes_2009 »"), std::string::npos) << text;
+    EXPECT_NE(text.find("fichier vide « photo_2010 », réservé pour « photo_2009 », retiré"), std::string::npos) << text;
+    EXPECT_TRUE(Journals_in(state.path()).empty());
+}
+
+}  // namespace
+}  // namespace quillot
