@@ -1,6 +1,8 @@
 #include "rename_core/posix/posix_file_system.h"
+#include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -148,8 +150,8 @@ TEST_P(Real_file_system, CaseOnlyRenameWorks)
 TEST_P(Real_file_system, RefusedOrTooLongNameFailsAndKeepsTheFile)
 {
     const std::pair<std::string, int> cases[] = {
-        {"a:b", io_code::invalid_file_name}, {"a?b", io_code::invalid_file_name},
-        {"a*b", io_code::invalid_file_name}, {"a<b", io_code::invalid_file_name},
+        {"a:b", io_code::invalid_file_name},  {"a?b", io_code::invalid_file_name},
+        {"a*b", io_code::invalid_file_name},  {"a<b", io_code::invalid_file_name},
         {"a\"b", io_code::invalid_file_name}, {std::string(300, 'n'), io_code::name_too_long},
     };
     for (const auto& [replacement, code] : cases) {
@@ -219,6 +221,74 @@ TEST_P(Real_file_system, NeighbourCreatingTargetsIsNeverReplaced)
         }
     }
     std::printf("%s: the neighbour made %d of the new names first\n", GetParam().label, neighbour_files);
+}
+
+// Runs killed at random moments, case-only renames (through a name of our
+// own) and plain ones (over a reservation where the driver has no
+// no-replace rename), then a run to the end: every file ends under its new
+// name with its own content, and nothing else is left in the folder.
+TEST_P(Real_file_system, KilledRunsThenANewRunLeaveEveryFileUnderItsNewName)
+{
+    // The journals of the killed runs, in a folder of the test's own.
+    const std::string state = folder.path() + "/state";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const int file_count = std::string(GetParam().label) == "fuse_fat" ? 40 : 300;
+    std::srand(static_cast<unsigned>(getpid()));
+    for (const auto& [replacement, kills] : {std::pair<std::string, int>{"ABC", 8}, {"xyz", 8}}) {
+        SCOPED_TRACE(replacement);
+        const std::string photos = Path("photos_" + replacement);
+        std::filesystem::create_directory(photos);
+        window.directory = photos;
+        window.search = "abc";
+        window.replacement = replacement;
+        for (int index = 0; index < file_count; ++index)
+            testing::Write_file(photos + "/f" + std::to_string(index) + "_abc", std::to_string(index));
+
+        for (int kill_round = 0; kill_round < kills; ++kill_round) {
+            int pipe_ends[2];
+            ASSERT_EQ(pipe(pipe_ends), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                testing::Hooked_file_system renaming;
+                renaming.before_rename = [&](int rename, std::string_view, std::string_view) {
+                    if (rename == 2 && write(pipe_ends[1], "r", 1) != 1)
+                        _exit(3);
+                };
+                Run_record killed_record;
+                try {
+                    Run_rename(window, renaming, killed_record);
+                } catch (const Io_error&) {
+                }
+                _exit(0);
+            }
+            close(pipe_ends[1]);
+            char byte = 0;
+            if (read(pipe_ends[0], &byte, 1) == 1)
+                usleep(static_cast<useconds_t>(std::rand() % 20000));
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            close(pipe_ends[0]);
+        }
+        window.messages.clear();
+        Run();
+
+        Names expected;
+        for (int index = 0; index < file_count; ++index)
+            expected.push_back("f" + std::to_string(index) + "_" + replacement);
+        std::sort(expected.begin(), expected.end());
+        Names names;
+        for (const auto& entry : std::filesystem::directory_iterator(photos))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+        for (int index = 0; index < file_count; ++index) {
+            const std::string name = "f" + std::to_string(index) + "_" + replacement;
+            if (std::filesystem::exists(photos + "/" + name))
+                EXPECT_EQ(Content("photos_" + replacement + "/" + name), std::to_string(index)) << name;
+        }
+    }
+    unsetenv("XDG_STATE_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Real_file_system,
