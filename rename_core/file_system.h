@@ -51,6 +51,12 @@ public:
     virtual void Rename(std::string_view old_name, std::string_view new_name) = 0;
 
     virtual Folder_identity Identity() const = 0;
+    // False where the file system makes its numbers up as it goes (FAT,
+    // exFAT, FUSE, SMB): the same folder may then show another identity
+    // from one opening to the next.
+    virtual bool Has_stable_identity() const { return true; }
+    // True when name is an entry of the folder.
+    virtual bool Holds(std::string_view name) const = 0;
     // What opening the folder put right before its listing.
     virtual std::vector<Crash_repair> Crash_repairs() const { return {}; }
     // Where the folder is now, as a full path, so that it can be opened again.

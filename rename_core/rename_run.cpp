@@ -215,6 +215,36 @@ private:
     std::size_t given_back_ = 0;
 };
 
+// The folder of the recorded run, told by its identity; where the file
+// system makes its numbers up, by what it holds: more than half of a sample
+// of the files the undo is to give back are there under their new names. A
+// folder moved in, or another made at the path, holds none of them.
+bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run_record& record)
+{
+    if (folder.Identity() == record.folder)
+        return true;
+    if (folder.Has_stable_identity())
+        return false;
+    constexpr std::size_t sample_size = 64;
+    std::vector<std::size_t> rows;
+    const std::size_t stride = std::max<std::size_t>(1, record.rows_done / sample_size);
+    for (std::size_t row = 0; row < record.rows_done; row += stride)
+        rows.push_back(row);
+    for (std::size_t index = 0; index < record.undo_failures.size() && index < sample_size; ++index)
+        rows.push_back(record.undo_failures[index].row);
+    std::size_t expected = 0;
+    std::size_t present = 0;
+    for (const std::size_t row : rows) {
+        const std::string_view name = window.Found_name(row);
+        const std::optional<std::string> new_name = New_name_of(name, record);
+        if (!new_name || *new_name == name)
+            continue;
+        ++expected;
+        present += folder.Holds(*new_name) ? 1 : 0;
+    }
+    return present * 2 > expected;
+}
+
 void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not_given_back, const Open_folder& folder)
 {
     std::string text = std::string(undo_message_text) + std::to_string(given_back);
@@ -266,7 +296,7 @@ void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
     // Opened anew by its full path, and only if it is still the same folder:
     // holding it open between runs would keep its disk from being unmounted.
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(record.folder_path);
-    if (!folder || folder->Identity() != record.folder) {
+    if (!folder || !Is_recorded_folder(*folder, window, record)) {
         Tell_crash_repairs(window, folder.get());
         throw Folder_changed_error();
     }

@@ -150,6 +150,16 @@ public:
                 (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
     }
 
+    bool Holds(std::string_view name) const override
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        try {
+            return GetFileAttributesExW((base_ + Wide_string_of(name)).c_str(), GetFileExInfoStandard, &data) != 0;
+        } catch (const Io_error&) {
+            return false;  // bytes no wide name gives: no such entry
+        }
+    }
+
     std::string Full_path() const override
     {
         std::wstring path = base_;

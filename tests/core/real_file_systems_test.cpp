@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +222,31 @@ TEST_P(Real_file_system, NeighbourCreatingTargetsIsNeverReplaced)
         }
     }
     std::printf("%s: the neighbour made %d of the new names first\n", GetParam().label, neighbour_files);
+}
+
+// Once the kernel drops its cached inodes, FUSE drivers number a folder
+// anew: undo still knows the folder by the files it renamed there.
+TEST_P(Real_file_system, UndoKnowsTheFolderAfterTheKernelDroppedItsInodes)
+{
+    const std::string photos = Path("photos");
+    std::filesystem::create_directory(photos);
+    for (int index = 0; index < 20; ++index)
+        testing::Write_file(photos + "/f" + std::to_string(index) + "_2009", std::to_string(index));
+    window.directory = photos;
+    Run();
+    struct stat before;
+    ASSERT_EQ(stat(photos.c_str(), &before), 0);
+    sync();
+    std::ofstream("/proc/sys/vm/drop_caches") << "2\n";
+    struct stat after;
+    ASSERT_EQ(stat(photos.c_str(), &after), 0);
+    std::printf("%s: folder numbered %llu, then %llu\n", GetParam().label,
+                static_cast<unsigned long long>(before.st_ino), static_cast<unsigned long long>(after.st_ino));
+
+    Undo();
+
+    for (int index = 0; index < 20; ++index)
+        EXPECT_EQ(Content("photos/f" + std::to_string(index) + "_2009"), std::to_string(index));
 }
 
 // Runs killed at random moments, case-only renames (through a name of our

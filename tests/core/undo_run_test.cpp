@@ -213,6 +213,73 @@ TEST_F(Undo_order_test, FolderReplacedAtItsPathIsRefusedAndNothingTouched)
     EXPECT_EQ(folder.Content("photos/a_2009"), "a");
 }
 
+// A file system that makes its numbers up (FUSE exFAT once the kernel has
+// dropped its cached inodes): each opening of a folder shows it under a new
+// number.
+class Renumbering_file_system : public Native_file_system {
+public:
+    std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override
+    {
+        auto folder = Native_file_system::Open_folder_at(folder_path);
+        if (!folder)
+            return nullptr;
+        return std::make_unique<Renumbered_folder>(std::move(folder), ++openings_);
+    }
+
+private:
+    class Renumbered_folder : public Open_folder {
+    public:
+        Renumbered_folder(std::unique_ptr<Open_folder> inner, std::uint64_t number)
+            : inner_(std::move(inner)),
+              number_(number)
+        {}
+        bool Next(Directory_entry& entry) override { return inner_->Next(entry); }
+        void Rename(std::string_view old_name, std::string_view new_name) override
+        {
+            inner_->Rename(old_name, new_name);
+        }
+        Folder_identity Identity() const override { return {inner_->Identity().device, number_}; }
+        bool Has_stable_identity() const override { return false; }
+        bool Holds(std::string_view name) const override { return inner_->Holds(name); }
+        std::string Full_path() const override { return inner_->Full_path(); }
+
+    private:
+        std::unique_ptr<Open_folder> inner_;
+        std::uint64_t number_;
+    };
+
+    std::uint64_t openings_ = 0;
+};
+
+using Undo_on_made_up_numbers_test = testing::Run_fixture<Renumbering_file_system>;
+
+// The same folder is known by the renamed files it holds; another folder made
+// at its path holds none of them and is refused.
+TEST_F(Undo_on_made_up_numbers_test, SameFolderIsKnownByItsFilesAndAnotherIsRefused)
+{
+    const std::string listed = folder.File_path("photos");
+    std::filesystem::create_directory(listed);
+    for (const char* name : {"a_2009", "b_2009", "c_2009"})
+        testing::Write_file(listed + "/" + name, name);
+    window.directory = listed;
+    Run();
+    std::filesystem::rename(listed, folder.File_path("photos.moved"));
+    std::filesystem::create_directory(listed);
+    testing::Write_file(listed + "/b_2010", "another folder's file");
+
+    EXPECT_THROW(Undo(), Folder_changed_error);
+    EXPECT_EQ(folder.Content("photos/b_2010"), "another folder's file");
+
+    std::filesystem::remove_all(listed);
+    std::filesystem::rename(folder.File_path("photos.moved"), listed);
+    // One of the renamed files gone meanwhile: still the same folder.
+    std::filesystem::remove(listed + "/a_2010");
+    Undo();
+    EXPECT_EQ(folder.Content("photos/b_2009"), "b_2009");
+    EXPECT_EQ(folder.Content("photos/c_2009"), "c_2009");
+    EXPECT_EQ(record.undo_failures.size(), 1U);
+}
+
 TEST_F(Undo_order_test, NewRunReplacesWhatCanBeUndone)
 {
     folder.Create_file("a_2009");

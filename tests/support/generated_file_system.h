@@ -40,6 +40,7 @@ private:
         }
         void Rename(std::string_view, std::string_view) override {}
         Folder_identity Identity() const override { return {1, 1}; }
+        bool Holds(std::string_view) const override { return true; }
         std::string Full_path() const override { return "generated"; }
 
     private:

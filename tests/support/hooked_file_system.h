@@ -53,6 +53,9 @@ private:
             inner_->Rename(old_name, new_name);
         }
         Folder_identity Identity() const override { return inner_->Identity(); }
+        bool Has_stable_identity() const override { return inner_->Has_stable_identity(); }
+        bool Holds(std::string_view name) const override { return inner_->Holds(name); }
+        std::vector<Crash_repair> Crash_repairs() const override { return inner_->Crash_repairs(); }
         std::string Full_path() const override { return inner_->Full_path(); }
 
     private:
