@@ -36,9 +36,17 @@ enum Phase { before_run = 0, listing = 1, renaming = 2, after_run = 3 };
 class Answer_times {
 public:
     explicit Answer_times(HWND window) : window_(window), thread_([this] { Measure(); }) {}
+    // The measuring thread may be waiting on the window: its message is
+    // taken in until the thread has seen it is done.
     ~Answer_times()
     {
         done_ = true;
+        while (!finished_) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         thread_.join();
     }
     std::atomic<int> phase{before_run};
@@ -57,9 +65,11 @@ private:
             longest[phase_after] = std::max(longest[phase_after], waited);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        finished_ = true;
     }
     HWND window_;
     std::atomic<bool> done_{false};
+    std::atomic<bool> finished_{false};
     std::thread thread_;
 };
 

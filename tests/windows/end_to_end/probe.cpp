@@ -2,6 +2,7 @@
 //   probe box CAPTION    the text of the message box with that caption
 //   probe selected       the selected row of the found list (-1: none)
 //   probe rows           how many rows the found list shows
+//   probe screen         the screen's width and height as wine's desktop has them
 // Prints nothing and exits 1 when the window is not there.
 #include <windows.h>
 
@@ -54,6 +55,10 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring command = argv[1];
     if (command == L"box" && argc == 3)
         return Print_box_text(argv[2]);
+    if (command == L"screen") {
+        std::printf("%dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        return 0;
+    }
     const HWND list = Found_list();
     if (!list)
         return 1;
