@@ -5,6 +5,7 @@
 #include "rename_core/rename_run.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
+#include "support/watched_rename_calls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +22,8 @@ namespace {
 using testing::Temp_directory;
 using Names = std::vector<std::string>;
 
+using namespace testing;  // the watched calls and routes
+
 const Rename_system_calls& Real = Real_rename_system_calls();
 
 // The call (counted from 1) before which the process dies, as a kill or a
@@ -28,85 +31,12 @@ const Rename_system_calls& Real = Real_rename_system_calls();
 constexpr int killed_exit_code = 86;
 int kill_before_call = 0;
 int calls_made = 0;
-// Whether the file system folds case, played on a real folder by folding
-// every name the calls see to lower case.
-bool folding = false;
 
-std::string Name(const char* name)
-{
-    std::string folded(name);
-    if (folding)
-        std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
-    return folded;
-}
-
-void Step()
+void Die_before_the_chosen_call()
 {
     if (++calls_made == kill_before_call)
         _exit(killed_exit_code);
 }
-
-int Refused(int error)
-{
-    errno = error;
-    return -1;
-}
-
-int Rename_noreplace(int f, const char* a, const char* b)
-{
-    return Step(), Real.rename_noreplace(f, Name(a).c_str(), Name(b).c_str());
-}
-int Refuse_flag(int, const char*, const char*)
-{
-    return Step(), Refused(EINVAL);
-}
-int Link(int f, const char* a, const char* b)
-{
-    return Step(), Real.link(f, Name(a).c_str(), Name(b).c_str());
-}
-int Refuse_link(int, const char*, const char*)
-{
-    return Step(), Refused(EPERM);
-}
-int Unlink(int f, const char* a)
-{
-    return Step(), Real.unlink(f, Name(a).c_str());
-}
-int Create(int f, const char* a)
-{
-    return Step(), Real.create_exclusive(f, Name(a).c_str());
-}
-int Descriptor_status(int d, File_status& s)
-{
-    return Step(), Real.descriptor_status(d, s);
-}
-int Status(int f, const char* a, File_status& s)
-{
-    return Step(), Real.status(f, Name(a).c_str(), s);
-}
-int Rename(int f, const char* a, const char* b)
-{
-    return Step(), Real.rename(f, Name(a).c_str(), Name(b).c_str());
-}
-int Close(int d)
-{
-    return Step(), Real.close(d);
-}
-long long Write_at(int d, const char* data, std::size_t size, long long offset)
-{
-    return Step(), Real.write_at(d, data, size, offset);
-}
-int Truncate(int d)
-{
-    return Step(), Real.truncate(d);
-}
-
-const Rename_system_calls with_flag{Rename_noreplace, Link,   Unlink, Create,   Descriptor_status,
-                                    Status,           Rename, Close,  Write_at, Truncate};
-const Rename_system_calls by_link{Refuse_flag, Link,   Unlink, Create,   Descriptor_status,
-                                  Status,      Rename, Close,  Write_at, Truncate};
-const Rename_system_calls by_reservation{Refuse_flag, Refuse_link, Unlink, Create,   Descriptor_status,
-                                         Status,      Rename,      Close,  Write_at, Truncate};
 
 struct Route {
     const char* label;
@@ -120,11 +50,16 @@ struct Route {
 
 class Killed_rename : public ::testing::TestWithParam<Route> {
 protected:
-    Killed_rename() { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
+    Killed_rename()
+    {
+        setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+        before_each_call = Die_before_the_chosen_call;
+    }
     ~Killed_rename() override
     {
         unsetenv("XDG_STATE_HOME");
-        folding = false;
+        before_each_call = [] {};
+        folding_case = false;
     }
 
     // Renames in a child process that dies before call number kill_at;
@@ -176,9 +111,9 @@ Names Journals_in(const std::string& state_folder)
 TEST_P(Killed_rename, NextOpeningLeavesTheFileUnderItsOldOrNewNameAlone)
 {
     const Route& route = GetParam();
-    folding = route.folds_case;
-    const std::string old_name = Name(route.old_name.c_str());
-    const std::string new_name = Name(route.new_name.c_str());
+    folding_case = route.folds_case;
+    const std::string old_name = Name_seen(route.old_name.c_str());
+    const std::string new_name = Name_seen(route.new_name.c_str());
     int kills = 0;
     int kills_needing_repair = 0;
     for (int kill_at = 1;; ++kill_at) {

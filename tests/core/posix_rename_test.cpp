@@ -2,6 +2,7 @@
 #include "rename_core/io_error.h"
 #include "support/io_error_code.h"
 #include "support/temp_directory.h"
+#include "support/watched_rename_calls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,8 @@ namespace {
 using testing::Temp_directory;
 using Names = std::vector<std::string>;
 
+using namespace testing;  // the watched calls and routes
+
 const Rename_system_calls& Real = Real_rename_system_calls();
 
 // What another program does, run before the next system call of the rename.
@@ -28,61 +31,6 @@ void Before_call()
     neighbour(++calls_made);
 }
 
-// Every call of the table, with the neighbour acting before it.
-int Watched_rename_noreplace(int f, const char* a, const char* b)
-{
-    return Before_call(), Real.rename_noreplace(f, a, b);
-}
-int Watched_link(int f, const char* a, const char* b)
-{
-    return Before_call(), Real.link(f, a, b);
-}
-int Watched_unlink(int f, const char* a)
-{
-    return Before_call(), Real.unlink(f, a);
-}
-int Watched_create(int f, const char* a)
-{
-    return Before_call(), Real.create_exclusive(f, a);
-}
-int Watched_descriptor_status(int d, File_status& s)
-{
-    return Before_call(), Real.descriptor_status(d, s);
-}
-int Watched_status(int f, const char* a, File_status& s)
-{
-    return Before_call(), Real.status(f, a, s);
-}
-int Watched_rename(int f, const char* a, const char* b)
-{
-    return Before_call(), Real.rename(f, a, b);
-}
-int Watched_close(int d)
-{
-    return Before_call(), Real.close(d);
-}
-long long Watched_write_at(int d, const char* data, std::size_t size, long long offset)
-{
-    return Before_call(), Real.write_at(d, data, size, offset);
-}
-int Watched_truncate(int d)
-{
-    return Before_call(), Real.truncate(d);
-}
-
-int Refused(int error)
-{
-    errno = error;
-    return -1;
-}
-int Refuse_flag(int, const char*, const char*)
-{
-    return Before_call(), Refused(EINVAL);
-}
-int Refuse_link(int, const char*, const char*)
-{
-    return Before_call(), Refused(EPERM);
-}
 int Failing_rename(int, const char*, const char*)
 {
     return Before_call(), Refused(EIO);
@@ -97,16 +45,6 @@ int Refuse_unlink_of_old(int f, const char* name)
     return std::string_view(name) == "old" ? (Before_call(), Refused(EBUSY)) : Watched_unlink(f, name);
 }
 
-const Rename_system_calls with_flag{Watched_rename_noreplace,  Watched_link,    Watched_unlink, Watched_create,
-                                    Watched_descriptor_status, Watched_status,  Watched_rename, Watched_close,
-                                    Watched_write_at,          Watched_truncate};
-const Rename_system_calls by_link{
-    Refuse_flag,    Watched_link,   Watched_unlink, Watched_create,   Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_truncate};
-const Rename_system_calls by_reservation{
-    Refuse_flag,    Refuse_link,    Watched_unlink, Watched_create,   Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_truncate};
-
 struct Route {
     const char* label;
     const Rename_system_calls* calls;
@@ -118,10 +56,13 @@ protected:
     {
         neighbour = [](int) {};
         calls_made = 0;
+        before_each_call = Before_call;
     }
     ~Rename_route() override
     {
         neighbour = [](int) {};
+        before_each_call = [] {};
+        folding_case = false;
         close(folder_descriptor_);
     }
 
@@ -374,30 +315,12 @@ TEST_F(Rename_fallback, RefusedNameFailsAtReservationBeforeTheFileIsTouched)
     EXPECT_EQ(folder.Names(), Names{"old"});
 }
 
-// A file system that folds case, played on a real folder by folding every
-// name the calls see to lower case.
-std::string Folded(const char* name)
-{
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
-    return folded;
-}
-int Folding_rename_noreplace(int f, const char* a, const char* b)
-{
-    return Real.rename_noreplace(f, Folded(a).c_str(), Folded(b).c_str());
-}
-int Folding_status(int f, const char* a, File_status& s)
-{
-    return Real.status(f, Folded(a).c_str(), s);
-}
-
 TEST_F(Rename_fallback, CaseOnlyRenameOnCaseFoldingFileSystemGoesThroughTemporaryName)
 {
     folder.Create_file("photo");
     folder.Create_file("other");
-    const Rename_system_calls folding{
-        Folding_rename_noreplace, Real.link,   Real.unlink, Real.create_exclusive, Real.descriptor_status,
-        Folding_status,           Real.rename, Real.close,  Real.write_at,         Real.truncate};
+    folding_case = true;
+    const Rename_system_calls& folding = with_flag;
     Rename("photo", "Photo", folding);
     EXPECT_EQ(folder.Names(), (Names{"other", "photo"})) << "no temporary name left behind";
     EXPECT_EQ(folder.Content("photo"), "photo");

@@ -7,6 +7,26 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+// The record of a run that replaces "2009" with "2010".
+quillot::Run_record Record_2009_to_2010()
+{
+    quillot::Run_record record;
+    record.search = "2009";
+    record.replacement = "2010";
+    return record;
+}
+
+void Show_paths(Found_list_model& model, std::initializer_list<const char*> paths)
+{
+    for (const char* path : paths)
+        model.Append(path);
+    model.Publish();
+}
+
+}  // namespace
+
 class Found_list_model_test : public QObject {
     Q_OBJECT
 
@@ -59,13 +79,9 @@ private slots:
     // mark; rows the record leaves again (undo) lose their mark.
     void marks_and_tips_follow_the_record()
     {
-        quillot::Run_record record;
-        record.search = "2009";
-        record.replacement = "2010";
+        quillot::Run_record record = Record_2009_to_2010();
         Found_list_model model(record);
-        for (const char* path : {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"})
-            model.Append(path);
-        model.Publish();
+        Show_paths(model, {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"});
         QSignalSpy changed(&model, &Found_list_model::Marks_changed);
         auto mark = [&](int row) { return model.index(row).data(Qt::DecorationRole); };
         auto tip = [&](int row) { return model.index(row).data(Qt::ToolTipRole).toString(); };
@@ -98,14 +114,10 @@ private slots:
     // gives it back.
     void rows_an_undo_skipped_carry_a_cross_and_the_reason()
     {
-        quillot::Run_record record;
-        record.search = "2009";
-        record.replacement = "2010";
+        quillot::Run_record record = Record_2009_to_2010();
         record.rows_done = 4;
         Found_list_model model(record);
-        for (const char* path : {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"})
-            model.Append(path);
-        model.Publish();
+        Show_paths(model, {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"});
         model.Show_rows_done();
         QSignalSpy changed(&model, &Found_list_model::Marks_changed);
         auto mark = [&](int row) { return model.index(row).data(Qt::DecorationRole).value<QIcon>().cacheKey(); };
@@ -131,13 +143,9 @@ private slots:
     // A screen reader reads a row's mark as its description: the tip's text.
     void marks_are_told_to_assistive_technology()
     {
-        quillot::Run_record record;
-        record.search = "2009";
-        record.replacement = "2010";
+        quillot::Run_record record = Record_2009_to_2010();
         Found_list_model model(record);
-        for (const char* path : {"/p/a_2009", "/p/b_2009"})
-            model.Append(path);
-        model.Publish();
+        Show_paths(model, {"/p/a_2009", "/p/b_2009"});
         record.rows_done = 1;
         model.Show_rows_done();
         QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(),
