@@ -163,9 +163,20 @@ Rename_journal::~Rename_journal()
 
 int Rename_journal::Write(const Journal_record& record)
 {
-    if (descriptor_ < 0)
-        if (const int error = Open(); error != 0)
+    if (descriptor_ < 0) {
+        if (no_journal_folder_)
+            return 0;
+        const std::optional<std::string> folder = Journal_folder();
+        // No folder to keep journals in (no home, or one that cannot be
+        // written): the route still replaces nothing, only what a kill
+        // leaves is not put right by itself.
+        if (!folder) {
+            no_journal_folder_ = true;
+            return 0;
+        }
+        if (const int error = Open(*folder); error != 0)
             return error;
+    }
     std::string text;
     if (length_ == 0)
         text = std::string(journal_heading) + Hex_of(folder_path_) + '\n';
@@ -187,13 +198,10 @@ void Rename_journal::Clear()
         length_ = 0;
 }
 
-int Rename_journal::Open()
+int Rename_journal::Open(const std::string& journal_folder)
 {
     if (journal_folder_ < 0) {
-        const std::optional<std::string> folder = Journal_folder();
-        if (!folder)
-            return ENOENT;
-        journal_folder_ = open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        journal_folder_ = open(journal_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (journal_folder_ < 0)
             return errno;
     }

@@ -49,10 +49,11 @@ public:
     void Clear();
 
 private:
-    int Open();
+    int Open(const std::string& journal_folder);
 
     std::string folder_path_;
     const Rename_system_calls& calls_;
+    bool no_journal_folder_ = false;
     int journal_folder_ = -1;
     int descriptor_ = -1;
     std::string name_;

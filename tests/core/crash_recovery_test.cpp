@@ -236,5 +236,18 @@ TEST_F(Crash_recovery, NextRunPutsRightBeforeListingAndSaysSo)
     EXPECT_TRUE(Journals_in(state.path()).empty());
 }
 
+// Without a folder to keep journals in, every route still renames: only a
+// kill's leftovers would not be put right by themselves.
+TEST_F(Crash_recovery, NoJournalFolderLeavesEveryRouteRenaming)
+{
+    setenv("XDG_STATE_HOME", "/proc/no-state-folder", 1);
+    for (const Rename_system_calls* route : {&with_flag, &by_link, &by_reservation}) {
+        folder.Create_file("old", "content");
+        Rename_in_folder(descriptor, "old", "new", *route);
+        EXPECT_EQ(folder.Names(), Names{"new"});
+        std::filesystem::remove(folder.File_path("new"));
+    }
+}
+
 }  // namespace
 }  // namespace quillot
