@@ -107,7 +107,13 @@ void Found_list::Scroll_to(std::size_t row)
 
 void Found_list::Show_rows_done()
 {
-    InvalidateRect(list_, nullptr, FALSE);
+    // The rows in view are asked for anew, their places cleared first: a
+    // row whose mark went must not keep the old one's pixels.
+    if (shown_ == 0)
+        return;
+    const int top = ListView_GetTopIndex(list_);
+    const int last = std::min(top + ListView_GetCountPerPage(list_), static_cast<int>(shown_) - 1);
+    ListView_RedrawItems(list_, top, last);
 }
 
 quillot::Row_mark Found_list::Mark_of(std::size_t row) const
