@@ -249,5 +249,30 @@ TEST_F(Crash_recovery, NoJournalFolderLeavesEveryRouteRenaming)
     }
 }
 
+// A record holds names of any bytes and reads back exactly; anything that is
+// not a whole record is not taken for one.
+TEST(Journal_record, ReadsBackExactlyAndRefusesWhatIsNotARecord)
+{
+    const std::string every_byte = [] {
+        std::string bytes;
+        for (int value = 1; value < 256; ++value)
+            bytes += static_cast<char>(value);
+        return bytes;
+    }();
+    for (const Journal_record& record :
+         {Journal_record{Journal_record::Kind::reservation, {"old", "new"}},
+          Journal_record{Journal_record::Kind::link, {"a b\nc", every_byte}},
+          Journal_record{Journal_record::Kind::temporary, {"photo", ".quillot-1-0", "Photo"}}}) {
+        std::string line = Journal_line_of(record);
+        ASSERT_EQ(line.back(), '\n');
+        line.pop_back();
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_EQ(Journal_record_of(line), record);
+    }
+    for (const char* not_a_record : {"", "R", "X 6f6c64 6e6577", "R 6f6c64", "R 6f6c64 6e6577 6f", "R 6f6c6 6e6577",
+                                     "R 6f6c64 6e65zz", "R  6f6c64 6e6577", "T 6f6c64 6e6577", "L 6f6c64 6e6577 "})
+        EXPECT_FALSE(Journal_record_of(not_a_record)) << not_a_record;
+}
+
 }  // namespace
 }  // namespace quillot
