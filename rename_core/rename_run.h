@@ -12,10 +12,6 @@ namespace quillot {
 inline constexpr std::string_view count_message_text = "Number of file rename : ";
 inline constexpr std::string_view undo_message_text = "Nombre de fichiers remis à leur ancien nom : ";
 inline constexpr std::string_view count_message_caption = "Quillot";
-// Heads the lines that say what a run or undo killed in the folder had left
-// half done and what was put right before the listing.
-inline constexpr std::string_view crash_repairs_heading =
-    "Un renommage interrompu avait laissé des fichiers en chemin ; remis en ordre avant la liste :";
 
 // Lists the files of the window's directory whose names contain the search
 // text, then renames each, replacing the first occurrence of the search text

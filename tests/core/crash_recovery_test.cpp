@@ -1,3 +1,4 @@
+#include "rename_core/crash_repairs_report.h"
 #include "rename_core/io_error.h"
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/posix/posix_rename.h"

@@ -1,0 +1,150 @@
+#include "rename_core/crash_repairs_report.h"
+#include "rename_core/io_error.h"
+#include "rename_core/rename_run.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillot {
+
+namespace {
+
+// One undo: rows an earlier undo skipped first (they come after rows_done),
+// then rows_done down to 0, each given its old name back where that replaces
+// nothing. A file that cannot be given back is skipped and kept in the
+// record with its reason; the undo goes on with the others.
+class Undo_pass {
+public:
+    Undo_pass(Run_window& window, Open_folder& folder, Run_record& record)
+        : window_(window),
+          folder_(folder),
+          record_(record)
+    {}
+
+    // False when the user asked to stop.
+    bool Retry_skipped_rows()
+    {
+        const std::vector<Undo_failure> skipped = record_.undo_failures;
+        for (const Undo_failure& failure : skipped) {
+            if (Stop_requested())
+                return false;
+            const auto kept = std::find_if(record_.undo_failures.begin(), record_.undo_failures.end(),
+                                           [&](const Undo_failure& one) { return one.row == failure.row; });
+            if (const std::optional<int> code = Give_back(failure.row))
+                kept->code = *code;
+            else
+                record_.undo_failures.erase(kept);
+        }
+        return true;
+    }
+
+    bool Give_back_rows_done()
+    {
+        while (record_.rows_done > 0) {
+            if (Stop_requested())
+                return false;
+            const std::size_t row = record_.rows_done - 1;
+            // Below every row skipped so far: the order stays descending.
+            if (const std::optional<int> code = Give_back(row))
+                record_.undo_failures.push_back({row, *code});
+            record_.rows_done = row;
+        }
+        return true;
+    }
+
+    std::size_t Given_back() const { return given_back_; }
+
+private:
+    bool Stop_requested()
+    {
+        window_.Renaming_progress(record_);
+        return window_.Stop_requested();
+    }
+
+    // The code of the failure when the file could not be given back.
+    std::optional<int> Give_back(std::size_t row)
+    {
+        const std::string_view name = window_.Found_name(row);
+        const std::optional<std::string> new_name = New_name_of(name, record_);
+        if (!new_name || *new_name == name)
+            return std::nullopt;
+        try {
+            folder_.Rename(*new_name, name);
+        } catch (const Io_error& error) {
+            return error.code();
+        }
+        --record_.renamed_files;
+        ++given_back_;
+        return std::nullopt;
+    }
+
+    Run_window& window_;
+    Open_folder& folder_;
+    Run_record& record_;
+    std::size_t given_back_ = 0;
+};
+
+// The folder of the recorded run, told by its identity; where the file
+// system makes its numbers up, by what it holds: more than half of a sample
+// of the files the undo is to give back are there under their new names. A
+// folder moved in, or another made at the path, holds none of them.
+bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run_record& record)
+{
+    if (folder.Identity() == record.folder)
+        return true;
+    if (folder.Has_stable_identity())
+        return false;
+    constexpr std::size_t sample_size = 64;
+    std::vector<std::size_t> rows;
+    const std::size_t stride = std::max<std::size_t>(1, record.rows_done / sample_size);
+    for (std::size_t row = 0; row < record.rows_done; row += stride)
+        rows.push_back(row);
+    for (std::size_t index = 0; index < record.undo_failures.size() && index < sample_size; ++index)
+        rows.push_back(record.undo_failures[index].row);
+    std::size_t expected = 0;
+    std::size_t present = 0;
+    for (const std::size_t row : rows) {
+        const std::string_view name = window.Found_name(row);
+        const std::optional<std::string> new_name = New_name_of(name, record);
+        if (!new_name || *new_name == name)
+            continue;
+        ++expected;
+        present += folder.Holds(*new_name) ? 1 : 0;
+    }
+    return present * 2 > expected;
+}
+
+void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not_given_back, const Open_folder& folder)
+{
+    std::string text = std::string(undo_message_text) + std::to_string(given_back);
+    if (not_given_back == 1)
+        text += "\n1 fichier n'a pas pu l'être (marqué d'une croix)";
+    else if (not_given_back > 1)
+        text += "\n" + std::to_string(not_given_back) + " fichiers n'ont pas pu l'être (marqués d'une croix)";
+    window.Show_message(text + Crash_repairs_text(&folder), count_message_caption);
+}
+
+}  // namespace
+
+Folder_changed_error::Folder_changed_error()
+    : std::runtime_error("Le répertoire renommé n'est plus à sa place : rien n'a été remis à son ancien nom")
+{}
+
+void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
+{
+    // Opened anew by its full path, and only if it is still the same folder:
+    // holding it open between runs would keep its disk from being unmounted.
+    const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(record.folder_path);
+    if (!folder || !Is_recorded_folder(*folder, window, record)) {
+        Tell_crash_repairs(window, folder.get());
+        throw Folder_changed_error();
+    }
+    Undo_pass pass(window, *folder, record);
+    pass.Retry_skipped_rows() && pass.Give_back_rows_done();
+    window.Renaming_progress(record);
+    Show_undo_count(window, pass.Given_back(), record.undo_failures.size(), *folder);
+}
+
+}  // namespace quillot
