@@ -227,13 +227,19 @@ private:
         if (const int error = journal_.Write({Journal_record::Kind::reservation, {old_name, new_name}}); error != 0)
             return error;
         File_status reservation;
-        if (const int error = Reserve(new_name, reservation); error != 0)
+        int descriptor = -1;
+        if (const int error = Reserve(new_name, reservation, descriptor); error != 0)
             return error;
+        // Checked while the reservation is still open: FUSE drivers number a
+        // name anew once the kernel has dropped its inode (memory pressure
+        // does that at any moment), and an open file keeps it.
+        const bool ours = Is_our_reservation(new_name, reservation);
+        calls_.close(descriptor);
         // The one window left on such a file system: another program that
         // removes our reservation and creates a file of its own under that
         // name between this check and the rename below sees that file
         // replaced. No call such a file system offers closes it.
-        if (!Is_our_reservation(new_name, reservation))
+        if (!ours)
             return EEXIST;
         if (calls_.rename(folder_, old_name, new_name) == 0)
             return 0;
@@ -243,15 +249,14 @@ private:
         return error;
     }
 
-    int Reserve(const char* name, File_status& reservation) const
+    // Creates name empty and exclusively; its descriptor is left open.
+    int Reserve(const char* name, File_status& reservation, int& descriptor) const
     {
-        const int descriptor = calls_.create_exclusive(folder_, name);
+        descriptor = calls_.create_exclusive(folder_, name);
         if (descriptor < 0)
             return errno;
-        if (calls_.descriptor_status(descriptor, reservation) == 0) {
-            calls_.close(descriptor);
+        if (calls_.descriptor_status(descriptor, reservation) == 0)
             return 0;
-        }
         const int error = errno;
         calls_.close(descriptor);
         // Without its identity the name could not be told from another

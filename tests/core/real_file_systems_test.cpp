@@ -1,4 +1,5 @@
 #include "rename_core/posix/posix_file_system.h"
+#include "rename_core/posix/posix_rename.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillot {
 namespace {
@@ -199,6 +201,7 @@ TEST_P(Real_file_system, NeighbourCreatingTargetsIsNeverReplaced)
     }
     int status = 0;
     waitpid(neighbour, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the neighbour could not write its files";
 
     ASSERT_EQ(image.Names_after_remount(), Names{"photos"});
     Names names;
@@ -217,11 +220,47 @@ TEST_P(Real_file_system, NeighbourCreatingTargetsIsNeverReplaced)
             ASSERT_TRUE(old_exists) << index;
             EXPECT_EQ(Content(old_name), std::to_string(index));
         } else {
-            ASSERT_NE(old_exists, new_exists) << index;
+            ASSERT_NE(old_exists, new_exists) << index << ": old holds [" << (old_exists ? Content(old_name) : "")
+                                              << "], new holds [" << new_content << "]";
             EXPECT_EQ(Content(new_exists ? new_name : old_name), std::to_string(index));
         }
     }
     std::printf("%s: the neighbour made %d of the new names first\n", GetParam().label, neighbour_files);
+}
+
+// The kernel may drop its cached inodes at any moment (memory pressure does):
+// FUSE drivers then number a name anew. A reservation checked just after such
+// a drop is still known for ours: the file is renamed over it, and no empty
+// file is left behind.
+void Drop_the_kernels_cached_inodes()
+{
+    sync();
+    std::ofstream("/proc/sys/vm/drop_caches") << "2\n";
+}
+bool reservation_made = false;
+
+TEST_P(Real_file_system, ReservationIsKnownForOursWhenTheKernelDropsItsInodes)
+{
+    testing::Write_file(Path("old"), "old");
+    Rename_system_calls calls = Real_rename_system_calls();
+    calls.rename_noreplace = [](int, const char*, const char*) { return errno = EINVAL, -1; };
+    calls.link = [](int, const char*, const char*) { return errno = EPERM, -1; };
+    calls.create_exclusive = [](int folder, const char* name) {
+        reservation_made = true;
+        return Real_rename_system_calls().create_exclusive(folder, name);
+    };
+    calls.status = [](int folder, const char* name, File_status& status) {
+        if (std::exchange(reservation_made, false))
+            Drop_the_kernels_cached_inodes();
+        return Real_rename_system_calls().status(folder, name, status);
+    };
+    const int folder_descriptor = open(image.mount_point.c_str(), O_RDONLY | O_DIRECTORY);
+
+    EXPECT_NO_THROW(Rename_in_folder(folder_descriptor, "old", "new", calls));
+
+    close(folder_descriptor);
+    EXPECT_EQ(image.Names_after_remount(), Names{"new"});
+    EXPECT_EQ(Content("new"), "old");
 }
 
 // Once the kernel drops its cached inodes, FUSE drivers number a folder
@@ -236,8 +275,7 @@ TEST_P(Real_file_system, UndoKnowsTheFolderAfterTheKernelDroppedItsInodes)
     Run();
     struct stat before;
     ASSERT_EQ(stat(photos.c_str(), &before), 0);
-    sync();
-    std::ofstream("/proc/sys/vm/drop_caches") << "2\n";
+    Drop_the_kernels_cached_inodes();
     struct stat after;
     ASSERT_EQ(stat(photos.c_str(), &after), 0);
     std::printf("%s: folder numbered %llu, then %llu\n", GetParam().label,
