@@ -23,7 +23,7 @@ const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row)
 {
     const auto found = std::lower_bound(record.undo_failures.begin(), record.undo_failures.end(), row,
                                         [](const Undo_failure& failure, std::size_t r) { return failure.row > r; });
-    return found != record.undo_failures.end() && found->row == row ? &*found : nullptr;
+    return found != record.undo_failures.end() && found->row == row && !found->given_back ? &*found : nullptr;
 }
 
 }  // namespace quillot

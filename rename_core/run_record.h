@@ -14,6 +14,8 @@ namespace quillot {
 struct Undo_failure {
     std::size_t row = 0;
     int code = 0;
+    // Given back by the retry under way: it leaves the list when the retry ends.
+    bool given_back = false;
 };
 
 // What a run leaves behind so that it can be taken back. The found list and

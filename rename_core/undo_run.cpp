@@ -24,20 +24,25 @@ public:
     {}
 
     // False when the user asked to stop.
+    // False when the user asked to stop. Each row is marked as it comes
+    // back, and the rows that came back leave the list in one pass at the
+    // end, as a list of a million rows (a stick pulled out during an undo)
+    // cannot be shortened a row at a time.
     bool Retry_skipped_rows()
     {
-        const std::vector<Undo_failure> skipped = record_.undo_failures;
-        for (const Undo_failure& failure : skipped) {
-            if (Stop_requested())
-                return false;
-            const auto kept = std::find_if(record_.undo_failures.begin(), record_.undo_failures.end(),
-                                           [&](const Undo_failure& one) { return one.row == failure.row; });
+        bool finished = true;
+        for (Undo_failure& failure : record_.undo_failures) {
+            if (Stop_requested()) {
+                finished = false;
+                break;
+            }
             if (const std::optional<int> code = Give_back(failure.row))
-                kept->code = *code;
+                failure.code = *code;
             else
-                record_.undo_failures.erase(kept);
+                failure.given_back = true;
         }
-        return true;
+        std::erase_if(record_.undo_failures, [](const Undo_failure& failure) { return failure.given_back; });
+        return finished;
     }
 
     bool Give_back_rows_done()
