@@ -6,8 +6,16 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <optional>
+
+#include "rename_core/command_line.h"
+#include "rename_core/start_folder.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -17,10 +25,37 @@ bool Has_graphical_session()
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
 }
 
+// Answers what the command line asks instead of a window; the exit status,
+// or nothing when the window is to open.
+std::optional<int> Answer_without_window(const quillot::Start_request& request, const char* program)
+{
+    using Kind = quillot::Start_request::Kind;
+    switch (request.kind) {
+    case Kind::open_window: return std::nullopt;
+    case Kind::show_usage: std::fputs(quillot::Usage_text(program).c_str(), stdout); return 0;
+    case Kind::show_version: std::fputs(quillot::Version_text().c_str(), stdout); return 0;
+    case Kind::unknown_option:
+        std::fprintf(stderr, "Option inconnue : %s\n%s", request.argument.c_str(),
+                     quillot::Usage_text(program).c_str());
+        return 2;
+    }
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    // Read before Qt takes the arguments it knows, as the bytes they are.
+    const quillot::Start_request request =
+        quillot::Start_request_of(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), false);
+    if (const std::optional<int> status = Answer_without_window(request, argc > 0 ? argv[0] : "quillot"))
+        return *status;
+    // The tree opens on the process's directory: the folder asked for.
+    const std::optional<std::string> start_folder =
+        request.argument.empty() ? std::nullopt : quillot::Start_folder_of(request.argument);
+    if (start_folder && chdir(start_folder->c_str()) != 0)
+        std::perror(start_folder->c_str());
     if (!Has_graphical_session()) {
         std::fputs("Quillot needs a graphical session: no display found (DISPLAY is not set).\n", stderr);
         return 1;
@@ -38,6 +73,8 @@ int main(int argc, char* argv[])
     TForm_about_help_me about(&form1);
     Form_about_help_me = &about;
 
+    if (!request.argument.empty())
+        form1.Start_on_folder(start_folder.value_or(request.argument));
     const Termination_request termination([&form1] { form1.End_program(); });
     form1.show();
     const int status = QApplication::exec();

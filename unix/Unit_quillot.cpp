@@ -269,6 +269,14 @@ void TForm1::Action_undo_runTriggered(QObject*)
     quillot::Undo_run(*this, *file_system_, last_run_);
 }
 
+void TForm1::Start_on_folder(const std::string& path)
+{
+    given_directory_text_ = Text_of(path);
+    given_directory_ = path;
+    Edit_find_path->setText(given_directory_text_);
+    Edit_file_search->setFocus();
+}
+
 void TForm1::End_program()
 {
     ending_ = true;
@@ -324,7 +332,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 std::string TForm1::Directory_text()
 {
-    return Bytes_of(Edit_find_path->text());
+    const QString text = Edit_find_path->text();
+    if (!given_directory_.empty() && text == given_directory_text_)
+        return given_directory_;
+    return Bytes_of(text);
 }
 
 std::string TForm1::Search_text()

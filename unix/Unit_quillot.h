@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class Found_list_model;
 class Found_list_view;
@@ -49,6 +50,10 @@ public:
     void Button_runClick(QObject* sender);
     void SpeedButton2Click(QObject* sender);
     void Action_undo_runTriggered(QObject* sender);
+    // The window as started on a folder: "Répertoire:" holds path, whose
+    // bytes the run reads back exactly while the field is not edited, and
+    // the search text is next to be typed.
+    void Start_on_folder(const std::string& path);
     // Ends the program as the close box does, except that a run in progress
     // stops before its next file without a word: the session is ending.
     void End_program();
@@ -84,6 +89,10 @@ private:
     bool Stop_requested() override;
     void Show_message(std::string_view text, std::string_view caption) override;
 
+    // The path the window was started on, as shown and as its bytes: a name
+    // that is not UTF-8 cannot be typed, but it can be given.
+    QString given_directory_text_;
+    std::string given_directory_;
     quillot::Run_record last_run_;
     Found_list_model* found_list_;
     std::unique_ptr<quillot::File_system> file_system_;

@@ -1,8 +1,11 @@
 #include "rename_core/posix/posix_file_system.h"
 
 #include "rename_core/posix/posix_rename.h"
+#include "rename_core/start_folder.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,6 +110,21 @@ std::unique_ptr<Open_folder> Posix_file_system::Open_folder_at(const std::string
     if (!directory)
         return nullptr;
     return std::make_unique<Posix_open_folder>(directory);
+}
+
+std::optional<std::string> Start_folder_of(const std::string& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    std::string full(resolved);
+    std::free(resolved);
+    struct stat status;
+    if (stat(full.c_str(), &status) != 0)
+        return std::nullopt;
+    if (!S_ISDIR(status.st_mode))
+        full.erase(std::max<std::size_t>(full.rfind('/'), 1));
+    return full;
 }
 
 }  // namespace quillot

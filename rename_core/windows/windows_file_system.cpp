@@ -1,6 +1,7 @@
 #include "rename_core/windows/windows_file_system.h"
 
 #include "rename_core/io_error.h"
+#include "rename_core/start_folder.h"
 #include "rename_core/windows/wide_text.h"
 #include "rename_core/windows/windows_file_names.h"
 
@@ -216,6 +217,28 @@ std::unique_ptr<Open_folder> Windows_file_system::Open_folder_at(const std::stri
         return nullptr;
     const std::wstring final_path = Final_path_of(folder.get());
     return std::make_unique<Windows_open_folder>(std::move(folder), final_path.empty() ? path : final_path);
+}
+
+std::optional<std::string> Start_folder_of(const std::string& path)
+{
+    std::wstring full;
+    try {
+        full = Full_path_of(Wide_string_of(path));
+    } catch (const Io_error&) {
+        return std::nullopt;
+    }
+    const std::wstring long_path = Long_path_of(full);
+    const DWORD attributes = long_path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(long_path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    // As the user reads it: no \\?\ before it, no separator after it but a
+    // drive root's.
+    full = Without_trailing_separators(std::wstring(long_path_prefix) + full).substr(long_path_prefix.size());
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const std::size_t separator = full.rfind(L'\\');
+        full.erase(separator == std::wstring::npos || (separator == 2 && full[1] == L':') ? separator + 1 : separator);
+    }
+    return Bytes_of_wide(full);
 }
 
 }  // namespace quillot

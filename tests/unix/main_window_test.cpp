@@ -355,6 +355,34 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), form.Button_run);
     }
 
+    // A folder given on the command line may bear a name that is not UTF-8:
+    // the run reads its bytes as given, until the field is edited.
+    void started_on_a_folder_renames_there_byte_for_byte()
+    {
+        Temp_directory folder;
+        folder.Create_folder("No\xebl");
+        folder.Create_file("No\xebl/photo_2009.jpg");
+        TForm1 form;
+        form.Start_on_folder(folder.File_path("No\xebl"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Edit_file_search);
+        QTest::keyClicks(form.Edit_file_search, "2009");
+        form.Edit_file_replace->setText("2010");
+
+        Box_answerer seen;
+        Press_run(form);
+
+        QCOMPARE(seen.text, QString("Number of file rename : 1"));
+        QCOMPARE(folder.Content("No\xebl/photo_2010.jpg"), std::string("No\xebl/photo_2009.jpg"));
+
+        // Typed over, the field is read as typed again.
+        form.Edit_find_path->setText(form.Edit_find_path->text() + "x");
+        Press_run(form);
+        QCOMPARE(seen.text, QString("Number of file rename : 0"));
+        QCOMPARE(folder.Content("No\xebl/photo_2010.jpg"), std::string("No\xebl/photo_2009.jpg"));
+    }
+
     void collision_shows_error_report_and_keeps_list()
     {
         Temp_directory folder;

@@ -1,0 +1,54 @@
+#include "rename_core/command_line.h"
+
+namespace quillot {
+
+namespace {
+
+constexpr std::string_view program_version = QUILLOT_VERSION;
+
+bool Asks_for_usage(std::string_view argument, bool windows_style)
+{
+    return argument == "--help" || argument == "-h" || (windows_style && argument == "/?");
+}
+
+bool Asks_for_version(std::string_view argument)
+{
+    return argument == "--version" || argument == "-V";
+}
+
+}  // namespace
+
+Start_request Start_request_of(const std::vector<std::string>& arguments, bool windows_style)
+{
+    if (arguments.empty())
+        return {};
+    const std::string& first = arguments.front();
+    if (Asks_for_usage(first, windows_style))
+        return {Start_request::Kind::show_usage, {}};
+    if (Asks_for_version(first))
+        return {Start_request::Kind::show_version, {}};
+    // Any other word that starts like an option is not taken for a folder
+    // either: a typo must not open the window somewhere unexpected.
+    if (first.size() > 1 && first[0] == '-')
+        return {Start_request::Kind::unknown_option, first};
+    return {Start_request::Kind::open_window, first};
+}
+
+std::string Usage_text(std::string_view program_name)
+{
+    return "Usage : " + std::string(program_name) +
+           " [RÉPERTOIRE]\n"
+           "Renomme en groupe les fichiers d'un répertoire : la première occurrence du texte\n"
+           "cherché dans leur nom est remplacée.\n"
+           "  RÉPERTOIRE   ouvre la fenêtre sur ce répertoire (un fichier : son répertoire)\n"
+           "  --help       affiche cette aide\n"
+           "  --version    affiche la version\n" +
+           Version_text();
+}
+
+std::string Version_text()
+{
+    return "Quillot " + std::string(program_version) + "\n";
+}
+
+}  // namespace quillot

@@ -1,0 +1,86 @@
+#include "rename_core/command_line.h"
+#include "rename_core/start_folder.h"
+
+#include "support/temp_directory.h"
+
+#include <gtest/gtest.h>
+
+namespace quillot {
+namespace {
+
+using Kind = Start_request::Kind;
+using Arguments = std::vector<std::string>;
+
+TEST(Command_line, WhatEachStartAsksFor)
+{
+    struct Case {
+        Arguments arguments;
+        bool windows_style;
+        Start_request expected;
+    };
+    const Case cases[] = {
+        {{}, false, {Kind::open_window, ""}},
+        {{"/home/user/photos"}, false, {Kind::open_window, "/home/user/photos"}},
+        {{"first", "second"}, false, {Kind::open_window, "first"}},
+        {{"No\xebl \xff"}, false, {Kind::open_window, "No\xebl \xff"}},
+        {{"--help"}, false, {Kind::show_usage, ""}},
+        {{"-h", "folder"}, false, {Kind::show_usage, ""}},
+        {{"--version"}, false, {Kind::show_version, ""}},
+        {{"--verbose"}, false, {Kind::unknown_option, "--verbose"}},
+        {{"-"}, false, {Kind::open_window, "-"}},
+        {{"folder", "--help"}, false, {Kind::open_window, "folder"}},
+        // A folder on Linux may be called "/?"; on Windows it cannot.
+        {{"/?"}, false, {Kind::open_window, "/?"}},
+        {{"/?"}, true, {Kind::show_usage, ""}},
+        {{"C:\\Users\\Public"}, true, {Kind::open_window, "C:\\Users\\Public"}},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+        EXPECT_EQ(Start_request_of(c.arguments, c.windows_style), c.expected) << shown;
+    }
+}
+
+TEST(Command_line, UsageNamesTheProgramAndItsVersion)
+{
+    const std::string usage = Usage_text("quillot");
+    EXPECT_NE(usage.find("quillot [RÉPERTOIRE]"), std::string::npos) << usage;
+    EXPECT_NE(usage.find(Version_text()), std::string::npos) << usage;
+    EXPECT_NE(Version_text().find("Quillot 0."), std::string::npos);
+}
+
+class Start_folder_test : public ::testing::Test {
+protected:
+    testing::Temp_directory folder;
+};
+
+TEST_F(Start_folder_test, AFolderAFileOrNothing)
+{
+    // Names are bytes on Linux: a folder's name need not be UTF-8 there.
+#ifdef _WIN32
+    const std::string name = "Noël 日本";
+#else
+    const std::string name = "Noël \xff";
+#endif
+    folder.Create_folder(name);
+    folder.Create_file(name + "/photo.jpg");
+    folder.Create_file("top.txt");
+    struct Case {
+        std::string path;
+        std::optional<std::string> expected;
+    };
+    const std::string inner = folder.File_path(name);
+    const Case cases[] = {
+        {folder.path(), folder.path()},
+        {inner, inner},
+        {folder.File_path(name + "/"), inner},
+        {folder.File_path(name + "/photo.jpg"), inner},
+        {folder.File_path(name + "/../top.txt"), folder.path()},
+        {folder.File_path("missing"), std::nullopt},
+        {folder.File_path("top.txt/inside"), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Start_folder_of(c.path), c.expected) << c.path;
+}
+
+}  // namespace
+}  // namespace quillot
