@@ -4,6 +4,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/name_substitution.h"
 #include "rename_core/path_parts.h"
+#include "rename_core/run_history.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,7 +80,7 @@ bool Rename_row(Run_window& window, Open_folder& folder, Run_record& record, std
     return true;
 }
 
-std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_record& record)
+std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_record& record, Recorded_run* recorded)
 {
     std::int32_t count = 0;
     const std::size_t row_count = window.Found_count();
@@ -90,20 +91,36 @@ std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_rec
         if (Rename_row(window, folder, record, index))
             ++count;
         record.rows_done = index + 1;
+        if (recorded)
+            recorded->Progress(record);
     }
     window.Renaming_progress(record);
     return count;
 }
 
-void Show_count(Run_window& window, std::size_t count, const Open_folder* folder)
+void Show_count(Run_window& window, std::size_t count, const Open_folder* folder, bool kept_in_history)
 {
-    window.Show_message(std::string(count_message_text) + std::to_string(count) + Crash_repairs_text(folder),
+    window.Show_message(std::string(count_message_text) + std::to_string(count) + Crash_repairs_text(folder) +
+                            (kept_in_history ? "" : "\n" + std::string(no_history_text)),
                         count_message_caption);
+}
+
+// A run that renamed nothing leaves nothing in the history.
+void End_record(Recorded_run* recorded, Run_record& record)
+{
+    if (!recorded)
+        return;
+    if (record.renamed_files == 0) {
+        recorded->Forget();
+        record.record_id.clear();
+    } else {
+        recorded->Run_ended(record);
+    }
 }
 
 }  // namespace
 
-void Run_rename(Run_window& window, File_system& file_system, Run_record& record)
+void Run_rename(Run_window& window, File_system& file_system, Run_record& record, Run_history* history)
 {
     record = Run_record{};
     window.Found_clear();
@@ -118,19 +135,28 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
         return;
     }
     std::int32_t count = 0;
+    bool kept_in_history = true;
     if (folder) {
         record.folder_path = folder->Full_path() + style.separator;
         record.folder = folder->Identity();
         record.search = window.Search_text();
         record.replacement = window.Replacement_text();
+        std::unique_ptr<Recorded_run> recorded;
+        if (history && window.Found_count() > 0) {
+            recorded = history->Record_run(record, window);
+            kept_in_history = recorded != nullptr;
+            record.record_id = recorded ? recorded->Id() : std::string();
+        }
         try {
-            count = Rename_found_files(window, *folder, record);
+            count = Rename_found_files(window, *folder, record, recorded.get());
         } catch (const Io_error&) {
+            End_record(recorded.get(), record);
             Tell_crash_repairs(window, folder.get());
             throw;
         }
+        End_record(recorded.get(), record);
     }
-    Show_count(window, static_cast<std::size_t>(count), folder.get());
+    Show_count(window, static_cast<std::size_t>(count), folder.get(), kept_in_history || count == 0);
 }
 
 }  // namespace quillot

@@ -9,6 +9,8 @@
 
 namespace quillot {
 
+class Run_history;
+
 inline constexpr std::string_view count_message_text = "Number of file rename : ";
 inline constexpr std::string_view undo_message_text = "Nombre de fichiers remis à leur ancien nom : ";
 inline constexpr std::string_view count_message_caption = "Quillot";
@@ -20,7 +22,10 @@ inline constexpr std::string_view count_message_caption = "Quillot";
 // listing ends the run before any rename, with no count; while renaming, it
 // ends the run before the next file and the count says how many were renamed.
 // The record is started afresh and follows the run file by file.
-void Run_rename(Run_window& window, File_system& file_system, Run_record& record);
+// With a history, the run's record is written there, on the disk for good,
+// before the first rename, and follows the run; where it cannot be, the box
+// says that only the window can take the run back.
+void Run_rename(Run_window& window, File_system& file_system, Run_record& record, Run_history* history = nullptr);
 
 // The folder of the recorded run is no longer where it was, or another
 // folder stands at its path: undo touches nothing.

@@ -36,8 +36,14 @@ struct Run_record {
     // order undo meets them in): each still carries its new name, and the
     // next undo tries it again first.
     std::vector<Undo_failure> undo_failures;
+    // A run that never ended (killed, crashed, power cut) may have renamed
+    // rows [rows_done, rows_maybe_done) too: undo gives back those it finds
+    // renamed, and counts no other.
+    std::size_t rows_maybe_done = 0;
+    // Its record in the history, if it has one.
+    std::string record_id;
 
-    bool Can_undo() const { return renamed_files > 0; }
+    bool Can_undo() const { return renamed_files > 0 || rows_maybe_done > rows_done; }
 };
 
 // The new name the run gives a listed file, or nothing when its name does not

@@ -45,6 +45,19 @@ public:
         return finished;
     }
 
+    // Rows a run that never ended may have renamed past its record: those
+    // found renamed are given back, and no other is counted.
+    bool Give_back_rows_maybe_done()
+    {
+        while (record_.rows_maybe_done > record_.rows_done) {
+            if (Stop_requested())
+                return false;
+            Give_back(--record_.rows_maybe_done);
+        }
+        record_.rows_maybe_done = 0;
+        return true;
+    }
+
     bool Give_back_rows_done()
     {
         while (record_.rows_done > 0) {
@@ -78,11 +91,23 @@ private:
         try {
             folder_.Rename(*new_name, name);
         } catch (const Io_error& error) {
-            return error.code();
+            // Under its old name already and no longer under the new one: an
+            // undo killed after it, or the user, gave it back.
+            if (folder_.Holds(*new_name) || !folder_.Holds(name))
+                return error.code();
+            Count_one_less_renamed();
+            return std::nullopt;
         }
-        --record_.renamed_files;
+        Count_one_less_renamed();
         ++given_back_;
         return std::nullopt;
+    }
+
+    // A killed run's record may count fewer files than it renamed.
+    void Count_one_less_renamed()
+    {
+        if (record_.renamed_files > 0)
+            --record_.renamed_files;
     }
 
     Run_window& window_;
@@ -103,8 +128,9 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
         return false;
     constexpr std::size_t sample_size = 64;
     std::vector<std::size_t> rows;
-    const std::size_t stride = std::max<std::size_t>(1, record.rows_done / sample_size);
-    for (std::size_t row = 0; row < record.rows_done; row += stride)
+    const std::size_t rows_done = std::max(record.rows_done, record.rows_maybe_done);
+    const std::size_t stride = std::max<std::size_t>(1, rows_done / sample_size);
+    for (std::size_t row = 0; row < rows_done; row += stride)
         rows.push_back(row);
     for (std::size_t index = 0; index < record.undo_failures.size() && index < sample_size; ++index)
         rows.push_back(record.undo_failures[index].row);
@@ -147,7 +173,8 @@ void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
         throw Folder_changed_error();
     }
     Undo_pass pass(window, *folder, record);
-    pass.Retry_skipped_rows() && pass.Give_back_rows_done();
+    pass.Retry_skipped_rows() && pass.Give_back_rows_maybe_done() && pass.Give_back_rows_done();
+    record.renamed_files = std::max(record.renamed_files, record.undo_failures.size());
     window.Renaming_progress(record);
     Show_undo_count(window, pass.Given_back(), record.undo_failures.size(), *folder);
 }

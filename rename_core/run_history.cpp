@@ -1,0 +1,655 @@
+#include "rename_core/run_history.h"
+
+#include "rename_core/io_error.h"
+#include "rename_core/path_parts.h"
+#include "rename_core/rename_run.h"
+#include "rename_core/run_control.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
+namespace quillot {
+
+namespace {
+
+// The record, version 1: a heading of one field a line, the listed names one
+// a line, a check of all that, then one line for each state the run or an
+// undo reached, each with a check of its own. Bytes that would end a line
+// are escaped, every other byte of a name is itself: the record is about
+// as large as the names.
+constexpr std::string_view record_prefix = "run-";
+constexpr std::string_view record_heading = "quillot run record 1\n";
+constexpr std::size_t max_heading_bytes = std::size_t{1} << 20;
+constexpr std::size_t max_states_bytes = std::size_t{64} << 20;
+constexpr std::size_t max_rows = 50'000'000;
+
+class Checksum {
+public:
+    void Add(std::string_view bytes)
+    {
+        for (const char byte : bytes)
+            value_ = (value_ ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+    }
+    std::string Hex() const
+    {
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string hex(16, '0');
+        for (int index = 0; index < 16; ++index)
+            hex[static_cast<std::size_t>(15 - index)] = digits[(value_ >> (4 * index)) & 0xf];
+        return hex;
+    }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325;
+};
+
+std::string Checksum_of(std::string_view bytes)
+{
+    Checksum checksum;
+    checksum.Add(bytes);
+    return checksum.Hex();
+}
+
+void Append_escaped(std::string& out, std::string_view bytes)
+{
+    for (const char byte : bytes) {
+        switch (byte) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\0': out += "\\0"; break;
+        default: out += byte;
+        }
+    }
+}
+
+std::optional<std::string> Unescaped(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] != '\\') {
+            bytes += text[index];
+            continue;
+        }
+        if (++index == text.size())
+            return std::nullopt;
+        switch (text[index]) {
+        case '\\': bytes += '\\'; break;
+        case 'n': bytes += '\n'; break;
+        case '0': bytes += '\0'; break;
+        default: return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+template <typename Number>
+std::optional<Number> Number_of(std::string_view text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// Cuts the next line off text; nothing when no whole line is left.
+std::optional<std::string_view> Next_line(std::string_view& text)
+{
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return line;
+}
+
+std::optional<std::string_view> Field(std::string_view& text, std::string_view key)
+{
+    const std::optional<std::string_view> line = Next_line(text);
+    if (!line || !line->starts_with(key) || line->size() <= key.size() || (*line)[key.size()] != ' ')
+        return std::nullopt;
+    return line->substr(key.size() + 1);
+}
+
+std::vector<std::string_view> Words_of(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    while (!line.empty()) {
+        const std::size_t end = std::min(line.find(' '), line.size());
+        words.push_back(line.substr(0, end));
+        line.remove_prefix(std::min(end + 1, line.size()));
+    }
+    return words;
+}
+
+// A name the run could have listed: one entry of one folder.
+bool Is_listable_name(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(native_path_style.split_characters) == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// What the heading says, and where the names lie.
+struct Heading {
+    History_entry entry;
+    Folder_identity identity;
+    std::uint64_t names_offset = 0;
+    std::uint64_t names_bytes = 0;
+    std::string text;  // up to the names, for the check
+};
+
+std::optional<Heading> Heading_of(State_file& file)
+{
+    const std::string start = file.Read(0, max_heading_bytes);
+    std::string_view text = start;
+    if (!text.starts_with(record_heading))
+        return std::nullopt;
+    text.remove_prefix(record_heading.size());
+    Heading heading;
+    const auto time = Field(text, "time");
+    const auto folder = Field(text, "folder");
+    const auto identity = Field(text, "identity");
+    const auto search = Field(text, "search");
+    const auto replacement = Field(text, "replacement");
+    const auto rows = Field(text, "rows");
+    // Its own check, so that the history can tell a damaged heading without
+    // reading the names.
+    const std::size_t checked = start.size() - text.size();
+    const auto heading_check = Field(text, "heading");
+    if (!time || !folder || !identity || !search || !replacement || !rows || !heading_check ||
+        *heading_check != Checksum_of(std::string_view(start).substr(0, checked)))
+        return std::nullopt;
+    const std::vector<std::string_view> identity_words = Words_of(*identity);
+    const std::vector<std::string_view> rows_words = Words_of(*rows);
+    const auto time_value = Number_of<std::int64_t>(*time);
+    const auto folder_path = Unescaped(*folder);
+    const auto search_text = Unescaped(*search);
+    const auto replacement_text = Unescaped(*replacement);
+    if (identity_words.size() != 2 || rows_words.size() != 2 || !time_value || !folder_path || !search_text ||
+        !replacement_text || search_text->empty() || folder_path->empty())
+        return std::nullopt;
+    const auto device = Number_of<std::uint64_t>(identity_words[0]);
+    const auto inode = Number_of<std::uint64_t>(identity_words[1]);
+    const auto row_count = Number_of<std::size_t>(rows_words[0]);
+    const auto names_bytes = Number_of<std::uint64_t>(rows_words[1]);
+    if (!device || !inode || !row_count || !names_bytes || *row_count > max_rows || *names_bytes < *row_count * 2)
+        return std::nullopt;
+    heading.entry.time = *time_value;
+    heading.entry.folder_path = *folder_path;
+    heading.entry.search = *search_text;
+    heading.entry.replacement = *replacement_text;
+    heading.entry.rows = *row_count;
+    heading.identity = {*device, *inode};
+    heading.names_offset = start.size() - text.size();
+    heading.names_bytes = *names_bytes;
+    heading.text = start.substr(0, heading.names_offset);
+    return heading;
+}
+
+// One state a run or an undo reached: 'p' progress of the run, 'e' its end,
+// 'u' the end of an undo, with the rows the undo could not give back.
+struct State_line {
+    char kind = 0;
+    std::size_t rows_done = 0;
+    std::size_t renamed_files = 0;
+    std::vector<Undo_failure> undo_failures;
+};
+
+std::string Text_of(const State_line& state)
+{
+    std::string text(1, state.kind);
+    text += ' ' + std::to_string(state.rows_done) + ' ' + std::to_string(state.renamed_files) + ' ';
+    if (state.undo_failures.empty())
+        text += '-';
+    for (std::size_t index = 0; index < state.undo_failures.size(); ++index) {
+        const Undo_failure& failure = state.undo_failures[index];
+        text += (index ? "," : "") + std::to_string(failure.row) + ':' + std::to_string(failure.code);
+    }
+    return text + ' ' + Checksum_of(text) + '\n';
+}
+
+std::optional<std::vector<Undo_failure>> Undo_failures_of(std::string_view text, std::size_t rows)
+{
+    std::vector<Undo_failure> failures;
+    if (text == "-")
+        return failures;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(','), rest.size());
+        const std::string_view item = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::size_t colon = item.find(':');
+        const auto row = Number_of<std::size_t>(item.substr(0, colon));
+        const auto code = colon == std::string_view::npos ? std::nullopt : Number_of<int>(item.substr(colon + 1));
+        // Last row first, as undo meets them.
+        if (!row || !code || *row >= rows || (!failures.empty() && failures.back().row <= *row))
+            return std::nullopt;
+        failures.push_back({*row, *code});
+    }
+    return failures;
+}
+
+std::optional<State_line> State_line_of(std::string_view line, std::size_t rows)
+{
+    const std::vector<std::string_view> words = Words_of(line);
+    if (words.size() != 5 || words[0].size() != 1 ||
+        std::string_view("peu").find(words[0][0]) == std::string_view::npos)
+        return std::nullopt;
+    if (Checksum_of(line.substr(0, line.size() - words[4].size() - 1)) != words[4])
+        return std::nullopt;
+    State_line state;
+    state.kind = words[0][0];
+    const auto rows_done = Number_of<std::size_t>(words[1]);
+    const auto renamed = Number_of<std::size_t>(words[2]);
+    auto failures = Undo_failures_of(words[3], rows);
+    if (!rows_done || !renamed || !failures || *rows_done > rows || *renamed > rows)
+        return std::nullopt;
+    state.rows_done = *rows_done;
+    state.renamed_files = *renamed;
+    state.undo_failures = std::move(*failures);
+    return state;
+}
+
+// The states after the names' check; the last whole one tells where the run
+// stands. A line the end of the file cuts short was being written when a
+// kill came: its state was not reached as far as the record goes.
+struct Record_states {
+    std::optional<State_line> last;
+    bool settled = false;  // the run ended, or an undo followed it
+};
+
+std::optional<Record_states> States_of(State_file& file, const Heading& heading, std::string* names_check)
+{
+    const std::uint64_t start = heading.names_offset + heading.names_bytes;
+    const std::uint64_t size = file.Size();
+    if (size < start || size - start > max_states_bytes)
+        return std::nullopt;
+    const std::string tail = file.Read(start, static_cast<std::size_t>(size - start));
+    std::string_view text = tail;
+    const auto check = Field(text, "check");
+    if (!check)
+        return std::nullopt;
+    if (names_check)
+        *names_check = std::string(*check);
+    Record_states states;
+    while (const auto line = Next_line(text)) {
+        auto state = State_line_of(*line, heading.entry.rows);
+        if (!state)
+            return std::nullopt;
+        states.settled = states.settled || state->kind != 'p';
+        states.last = std::move(state);
+    }
+    return states;
+}
+
+History_entry Entry_of(State_file& file, const std::string& id)
+{
+    History_entry entry;
+    try {
+        std::optional<Heading> heading = Heading_of(file);
+        const std::optional<Record_states> states = heading ? States_of(file, *heading, nullptr) : std::nullopt;
+        if (!states) {
+            entry.id = id;
+            return entry;
+        }
+        entry = std::move(heading->entry);
+        entry.readable = true;
+        entry.ended = states->settled;
+        if (states->last) {
+            entry.renamed_files = states->last->renamed_files;
+            if (states->last->kind == 'u')
+                entry.taken_back =
+                    entry.renamed_files == 0 ? History_entry::Taken_back::whole : History_entry::Taken_back::partly;
+        }
+    } catch (const Io_error&) {
+        entry = {};
+    }
+    entry.id = id;
+    return entry;
+}
+
+std::string New_record_id(int attempt)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    std::string digits = std::to_string(micro);
+    digits.insert(0, digits.size() < 17 ? 17 - digits.size() : 0, '0');
+    return std::string(record_prefix) + digits + "-" + std::to_string(attempt);
+}
+
+// The heading and the names, as they go to the disk.
+class Record_writer {
+public:
+    explicit Record_writer(State_file& file) : file_(file) {}
+
+    void Add(std::string_view bytes)
+    {
+        buffer_ += bytes;
+        checksum_.Add(bytes);
+        if (buffer_.size() >= (std::size_t{1} << 20))
+            Write_out();
+    }
+    void Add_escaped_line(std::string_view bytes)
+    {
+        std::string line;
+        Append_escaped(line, bytes);
+        line += '\n';
+        Add(line);
+    }
+    void Finish()
+    {
+        buffer_ += "check " + checksum_.Hex() + "\n";
+        Write_out();
+        file_.Flush();
+    }
+
+private:
+    void Write_out()
+    {
+        file_.Append(buffer_);
+        buffer_.clear();
+    }
+
+    State_file& file_;
+    Checksum checksum_;
+    std::string buffer_;
+};
+
+std::uint64_t Escaped_size(std::string_view bytes)
+{
+    return bytes.size() + static_cast<std::uint64_t>(std::count_if(bytes.begin(), bytes.end(), [](char byte) {
+               return byte == '\\' || byte == '\n' || byte == '\0';
+           }));
+}
+
+void Write_record(State_file& file, const Run_record& record, Run_window& window)
+{
+    const std::size_t rows = window.Found_count();
+    std::uint64_t names_bytes = 0;
+    for (std::size_t row = 0; row < rows; ++row)
+        names_bytes += Escaped_size(window.Found_name(row)) + 1;
+    Record_writer writer(file);
+    std::string heading(record_heading);
+    heading += "time " + std::to_string(static_cast<std::int64_t>(std::time(nullptr))) + "\nfolder ";
+    Append_escaped(heading, record.folder_path);
+    heading += "\nidentity " + std::to_string(record.folder.device) + ' ' + std::to_string(record.folder.inode);
+    heading += "\nsearch ";
+    Append_escaped(heading, record.search);
+    heading += "\nreplacement ";
+    Append_escaped(heading, record.replacement);
+    heading += "\nrows " + std::to_string(rows) + ' ' + std::to_string(names_bytes) + '\n';
+    heading += "heading " + Checksum_of(heading) + '\n';
+    writer.Add(heading);
+    for (std::size_t row = 0; row < rows; ++row)
+        writer.Add_escaped_line(window.Found_name(row));
+    writer.Finish();
+}
+
+// The listed names, checked against the record's own check.
+std::vector<std::string> Names_of(State_file& file, const Heading& heading, const std::string& check)
+{
+    const std::string block = file.Read(heading.names_offset, static_cast<std::size_t>(heading.names_bytes));
+    Checksum checksum;
+    checksum.Add(heading.text);
+    checksum.Add(block);
+    if (block.size() != heading.names_bytes || checksum.Hex() != check)
+        throw Unreadable_record_error();
+    std::vector<std::string> names;
+    names.reserve(heading.entry.rows);
+    std::string_view text = block;
+    while (const auto line = Next_line(text)) {
+        std::optional<std::string> name = Unescaped(*line);
+        if (!name || !Is_listable_name(*name))
+            throw Unreadable_record_error();
+        names.push_back(std::move(*name));
+    }
+    if (names.size() != heading.entry.rows || !text.empty())
+        throw Unreadable_record_error();
+    return names;
+}
+
+}  // namespace
+
+Unreadable_record_error::Unreadable_record_error()
+    : std::runtime_error("L'enregistrement de ce renommage est illisible : il ne peut pas être annulé")
+{}
+
+Run_held_elsewhere_error::Run_held_elsewhere_error()
+    : std::runtime_error("Ce renommage est en cours dans une autre fenêtre de Quillot")
+{}
+
+Recorded_run::Recorded_run(std::unique_ptr<State_file> file, std::string id)
+    : file_(std::move(file)),
+      id_(std::move(id)),
+      last_progress_(std::chrono::steady_clock::now())
+{}
+
+void Recorded_run::Progress(const Run_record& record)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_progress_ < Event_pacing::renaming_interval)
+        return;
+    last_progress_ = now;
+    Write_state('p', record);
+}
+
+void Recorded_run::Run_ended(const Run_record& record)
+{
+    Write_state('e', record);
+}
+
+void Recorded_run::Undo_ended(const Run_record& record)
+{
+    Write_state('u', record);
+}
+
+void Recorded_run::Forget()
+{
+    try {
+        file_->Remove();
+    } catch (const Io_error&) {
+    }
+}
+
+void Recorded_run::Write_state(char kind, const Run_record& record)
+{
+    // A state that cannot be written leaves the one before it: undo decides
+    // from the disk, file by file, so a record behind the run is still safe.
+    try {
+        file_->Append(Text_of(State_line{kind, record.rows_done, record.renamed_files, record.undo_failures}));
+        if (kind != 'p')
+            file_->Flush();
+    } catch (const Io_error&) {
+    }
+}
+
+Run_history::Run_history(Folder_opener open_folder) : open_folder_(std::move(open_folder)) {}
+
+State_folder* Run_history::Folder()
+{
+    if (!folder_)
+        folder_ = open_folder_();
+    return folder_.get();
+}
+
+std::vector<History_entry> Run_history::Entries()
+{
+    std::vector<History_entry> entries;
+    State_folder* folder = Folder();
+    if (!folder)
+        return entries;
+    std::vector<std::string> ids = folder->Names(record_prefix);
+    std::sort(ids.rbegin(), ids.rend());
+    for (const std::string& id : ids) {
+        bool in_progress = false;
+        std::unique_ptr<State_file> file = folder->Open(id, State_folder::Locking::now);
+        if (!file) {
+            file = folder->Open(id, State_folder::Locking::none);
+            in_progress = true;
+        }
+        if (!file)
+            continue;
+        entries.push_back(Entry_of(*file, id));
+        entries.back().in_progress = in_progress;
+    }
+    return entries;
+}
+
+bool Run_history::Has_runs()
+{
+    State_folder* folder = Folder();
+    return folder && !folder->Names(record_prefix).empty();
+}
+
+std::optional<std::string> Run_history::Newest_to_take_back()
+{
+    for (const History_entry& entry : Entries())
+        if (entry.Can_take_back() && Is_whole(entry.id))
+            return entry.id;
+    return std::nullopt;
+}
+
+bool Run_history::Is_whole(const std::string& id)
+{
+    std::unique_ptr<State_file> file = Folder()->Open(id, State_folder::Locking::none);
+    try {
+        std::string check;
+        const std::optional<Heading> heading = file ? Heading_of(*file) : std::nullopt;
+        if (!heading || !States_of(*file, *heading, &check))
+            return false;
+        Names_of(*file, *heading, check);
+        return true;
+    } catch (const Io_error&) {
+        return false;
+    } catch (const Unreadable_record_error&) {
+        return false;
+    }
+}
+
+void Run_history::Forget_all()
+{
+    State_folder* folder = Folder();
+    if (!folder)
+        return;
+    for (const std::string& id : folder->Names(record_prefix))
+        if (std::unique_ptr<State_file> file = folder->Open(id, State_folder::Locking::now))
+            Recorded_run(std::move(file), id).Forget();
+}
+
+std::unique_ptr<Recorded_run> Run_history::Record_run(const Run_record& record, Run_window& window)
+{
+    State_folder* folder = Folder();
+    if (!folder)
+        return nullptr;
+    std::unique_ptr<Recorded_run> recorded;
+    try {
+        for (int attempt = 0; attempt < 100 && !recorded; ++attempt) {
+            const std::string id = New_record_id(attempt);
+            if (std::unique_ptr<State_file> file = folder->Create(id))
+                recorded = std::make_unique<Recorded_run>(std::move(file), id);
+        }
+        if (!recorded)
+            return nullptr;
+        Write_record(*recorded->file_, record, window);
+    } catch (const Io_error&) {
+        // A full disk, say: what was written of it goes, and the run goes
+        // on with nothing but the window to take it back.
+        if (recorded)
+            recorded->Forget();
+        return nullptr;
+    }
+    Drop_oldest_runs();
+    return recorded;
+}
+
+void Run_history::Drop_oldest_runs()
+{
+    State_folder* folder = Folder();
+    std::vector<std::string> ids = folder->Names(record_prefix);
+    std::sort(ids.rbegin(), ids.rend());
+    std::uint64_t bytes = 0;
+    std::size_t kept = 0;
+    for (const std::string& id : ids) {
+        std::unique_ptr<State_file> file = folder->Open(id, State_folder::Locking::now);
+        if (!file) {
+            ++kept;  // going on now, in this window or another
+            continue;
+        }
+        try {
+            bytes += file->Size();
+            if (++kept > max_runs || (kept > 1 && bytes > max_bytes))
+                file->Remove();
+        } catch (const Io_error&) {
+        }
+    }
+}
+
+std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_window& window, Run_record& record)
+{
+    State_folder* folder = Folder();
+    std::unique_ptr<State_file> file = folder ? folder->Open(id, State_folder::Locking::now) : nullptr;
+    if (!file)
+        throw Run_held_elsewhere_error();
+    std::string check;
+    std::optional<Heading> heading;
+    std::optional<Record_states> states;
+    try {
+        heading = Heading_of(*file);
+        states = heading ? States_of(*file, *heading, &check) : std::nullopt;
+    } catch (const Io_error&) {
+    }
+    if (!states)
+        throw Unreadable_record_error();
+    const std::vector<std::string> names = Names_of(*file, *heading, check);
+    const std::string& folder_path = heading->entry.folder_path;
+    if (!folder_path.ends_with(native_path_style.separator))
+        throw Unreadable_record_error();
+
+    record = Run_record{};
+    record.folder_path = folder_path;
+    record.folder = heading->identity;
+    record.search = heading->entry.search;
+    record.replacement = heading->entry.replacement;
+    record.record_id = id;
+    if (states->last) {
+        record.rows_done = states->last->rows_done;
+        record.renamed_files = states->last->renamed_files;
+        record.undo_failures = states->last->undo_failures;
+    }
+    if (!states->settled)
+        record.rows_maybe_done = names.size();
+    // The rows as the run listed them, in its folder.
+    const std::string directory = folder_path.size() > 1 ? folder_path.substr(0, folder_path.size() - 1) : folder_path;
+    window.Found_clear();
+    for (const std::string& name : names)
+        window.Found_append(Join_path(directory, name, native_path_style));
+    window.Found_listing_done();
+    return std::make_unique<Recorded_run>(std::move(file), id);
+}
+
+void Undo_recorded_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history,
+                       const std::string& id)
+{
+    const std::unique_ptr<Recorded_run> recorded = history.Take_up(id, window, record);
+    Undo_run(window, file_system, record);
+    recorded->Undo_ended(record);
+}
+
+void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history)
+{
+    if (const std::optional<std::string> id = history.Newest_to_take_back())
+        Undo_recorded_run(window, file_system, record, history, *id);
+    else if (record.record_id.empty() && record.Can_undo())
+        Undo_run(window, file_system, record);
+    else
+        window.Show_message(nothing_to_take_back_text, count_message_caption);
+}
+
+bool Has_run_to_take_back(const Run_record& record, Run_history& history)
+{
+    return (record.record_id.empty() && record.Can_undo()) || history.Newest_to_take_back().has_value();
+}
+
+}  // namespace quillot

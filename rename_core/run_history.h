@@ -1,0 +1,134 @@
+#pragma once
+
+#include "rename_core/run_record.h"
+#include "rename_core/run_window.h"
+#include "rename_core/state_folder.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillot {
+
+// One run of the history, as its record tells it, without its names.
+struct History_entry {
+    enum class Taken_back { no, partly, whole };
+
+    std::string id;  // the record's file name
+    bool readable = false;
+    // Its run or its undo is going on now, in another window.
+    bool in_progress = false;
+    // Ended by the run itself; a run killed, crashed or cut by a power loss
+    // did not, and may have renamed more than its record says.
+    bool ended = false;
+    std::int64_t time = 0;  // seconds since 1970, UTC
+    std::string folder_path;
+    std::string search;
+    std::string replacement;
+    std::size_t rows = 0;
+    std::size_t renamed_files = 0;  // as far as the record tells
+    Taken_back taken_back = Taken_back::no;
+
+    bool Can_take_back() const
+    {
+        return readable && !in_progress && taken_back != Taken_back::whole && (renamed_files > 0 || !ended);
+    }
+};
+
+// The record of one run on disk, held (locked) while its run or its undo
+// lasts: written whole before the first rename, then how far the run got,
+// then what each undo left.
+class Recorded_run {
+public:
+    Recorded_run(std::unique_ptr<State_file> file, std::string id);
+    const std::string& Id() const { return id_; }
+
+    // How far the run has got, written at most every renaming interval of
+    // the window's: never a write per file, and never flushed.
+    void Progress(const Run_record& record);
+    void Run_ended(const Run_record& record);
+    void Undo_ended(const Run_record& record);
+    // A run that renamed nothing leaves nothing to take back.
+    void Forget();
+
+private:
+    friend class Run_history;
+    void Write_state(char kind, const Run_record& record);
+
+    std::unique_ptr<State_file> file_;
+    std::string id_;
+    std::chrono::steady_clock::time_point last_progress_;
+};
+
+// Every run Quillot made, kept in the user's state folder so that any of
+// them can be taken back after the window that made it has gone. The
+// folder is reached only when first needed: a long history costs nothing
+// at start-up.
+class Run_history {
+public:
+    static constexpr std::size_t max_runs = 100;
+    static constexpr std::uint64_t max_bytes = std::uint64_t{1} << 30;
+
+    using Folder_opener = std::function<std::unique_ptr<State_folder>()>;
+    explicit Run_history(Folder_opener open_folder = Open_user_state_folder);
+
+    // Newest first.
+    std::vector<History_entry> Entries();
+    bool Has_runs();
+    // The newest run that can still be taken back, if any.
+    std::optional<std::string> Newest_to_take_back();
+    // Every run but those going on now.
+    void Forget_all();
+
+    // Writes the record of a run whose listing is over, on the disk for good,
+    // and holds it; nothing when there is no state folder or it refuses the
+    // record. record holds the folder and the texts; the window the rows.
+    std::unique_ptr<Recorded_run> Record_run(const Run_record& record, Run_window& window);
+    // Holds the record of a run for its undo, and gives the window its rows
+    // and record its state; nothing when another window holds it. Raises
+    // Unreadable_record_error when it cannot be read whole.
+    std::unique_ptr<Recorded_run> Take_up(const std::string& id, Run_window& window, Run_record& record);
+
+private:
+    State_folder* Folder();
+    void Drop_oldest_runs();
+    // Its names read back as they were written: a run whose record is
+    // damaged there is not what Ctrl+Z takes back.
+    bool Is_whole(const std::string& id);
+
+    Folder_opener open_folder_;
+    std::unique_ptr<State_folder> folder_;
+};
+
+class Unreadable_record_error : public std::runtime_error {
+public:
+    Unreadable_record_error();
+};
+
+class Run_held_elsewhere_error : public std::runtime_error {
+public:
+    Run_held_elsewhere_error();
+};
+
+inline constexpr std::string_view nothing_to_take_back_text = "Aucun renommage à annuler";
+
+// The box's line for a run that only the window can take back.
+inline constexpr std::string_view no_history_text =
+    "Ce renommage ne pourra pas être annulé une fois la fenêtre fermée : l'historique ne peut pas être écrit";
+
+// Takes back the run of the history named id: its rows fill the window's
+// list, then the undo runs as on the window's own run.
+void Undo_recorded_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history,
+                       const std::string& id);
+// Ctrl+Z: the newest run of the history that can be taken back; where no
+// history can be kept, the window's own run.
+void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history);
+// What Ctrl+Z would take back, if anything: the window's own run when the
+// history could not keep it, or a run of the history.
+bool Has_run_to_take_back(const Run_record& record, Run_history& history);
+
+}  // namespace quillot

@@ -1,0 +1,324 @@
+#include "rename_core/run_history.h"
+#include "support/hooked_file_system.h"
+#include "support/run_fixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace quillot {
+namespace {
+
+using testing::Recording_run_window;
+using testing::Temp_directory;
+using Names = std::vector<std::string>;
+using Taken_back = History_entry::Taken_back;
+
+// Each file's content is its first name: a folder given back holds the same
+// names with the same contents.
+std::vector<std::pair<std::string, std::string>> Names_and_contents(const Temp_directory& folder)
+{
+    std::vector<std::pair<std::string, std::string>> result;
+    for (const std::string& name : folder.Names())
+        result.emplace_back(name, folder.Content(name));
+    return result;
+}
+
+// Stands for a kill: it leaves the run through no handler of the engine's.
+struct Killed {};
+
+// A run whose history lives in a state folder of the test's own; a new
+// Run_history over the same folder is what a program started again sees.
+class Run_history_test : public testing::Run_fixture<testing::Hooked_file_system> {
+protected:
+    Run_history Restarted_history()
+    {
+        return Run_history([this] { return Open_state_folder_at(state.path()); });
+    }
+
+    void Run_recorded(Run_history& history) { Run_rename(window, file_system, record, &history); }
+
+    // Ctrl+Z in a window started anew: its list and record are empty.
+    Recording_run_window Undo_after_restart()
+    {
+        Recording_run_window restarted;
+        Run_record fresh;
+        Run_history history = Restarted_history();
+        Undo_newest_run(restarted, file_system, fresh, history);
+        return restarted;
+    }
+
+    std::string Record_path(const std::string& id) const { return state.File_path(id); }
+
+    Temp_directory state;
+    Run_history history = Restarted_history();
+};
+
+// Names a file system holds that a record must give back exactly.
+TEST_F(Run_history_test, RecordReadsBackEveryByteOfTheRun)
+{
+#ifdef _WIN32
+    const Names names = {"a_2009", "é日本_2009 ", "\\x_2009", "\xf0\x9f\x98\x80_2009", std::string(200, 'n') + "_2009"};
+#else
+    const Names names = {"a_2009", "line\nbreak_2009", "back\\slash\\n_2009", "\x01\xff\xfe_2009",
+                         std::string(240, 'n') + "_2009"};
+#endif
+    for (const std::string& name : names)
+        folder.Create_file(name);
+    window.replacement = "";
+
+    Run_recorded(history);
+    const Names listed = window.found;
+    ASSERT_EQ(listed.size(), names.size());
+
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    const History_entry& entry = entries[0];
+    EXPECT_TRUE(entry.readable);
+    EXPECT_TRUE(entry.ended);
+    EXPECT_FALSE(entry.in_progress);
+    EXPECT_EQ(entry.search, "2009");
+    EXPECT_EQ(entry.replacement, "");
+    EXPECT_EQ(entry.folder_path, record.folder_path);
+    EXPECT_EQ(entry.rows, names.size());
+    EXPECT_EQ(entry.renamed_files, names.size());
+    EXPECT_EQ(entry.taken_back, Taken_back::no);
+    EXPECT_NEAR(static_cast<double>(entry.time), static_cast<double>(std::time(nullptr)), 60);
+
+    Recording_run_window restarted = Undo_after_restart();
+    EXPECT_EQ(restarted.found, listed) << "the rows as the run listed them";
+    ASSERT_EQ(restarted.messages.size(), 1U);
+    EXPECT_EQ(restarted.messages[0].first, std::string(undo_message_text) + std::to_string(names.size()));
+    Names expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+    EXPECT_EQ(Restarted_history().Entries()[0].taken_back, Taken_back::whole);
+}
+
+TEST_F(Run_history_test, EachCtrlZTakesBackTheRunBefore)
+{
+    folder.Create_file("photo_2009");
+    const auto before = Names_and_contents(folder);
+    Run_recorded(history);
+    window.search = "2010";
+    window.replacement = "2011";
+    Run_recorded(history);
+    Temp_directory other;
+    other.Create_file("x_2009");
+    window.directory = other.path();
+    window.search = "2009";
+    Run_recorded(history);
+    EXPECT_EQ(other.Names(), Names{"x_2011"});
+
+    Undo_after_restart();
+    EXPECT_EQ(other.Names(), Names{"x_2009"}) << "the newest run, whichever folder it renamed in";
+    EXPECT_EQ(folder.Names(), Names{"photo_2011"});
+    Undo_after_restart();
+    EXPECT_EQ(folder.Names(), Names{"photo_2010"});
+    Undo_after_restart();
+    EXPECT_EQ(Names_and_contents(folder), before);
+
+    const Recording_run_window nothing_left = Undo_after_restart();
+    ASSERT_EQ(nothing_left.messages.size(), 1U);
+    EXPECT_EQ(nothing_left.messages[0].first, nothing_to_take_back_text);
+    for (const History_entry& entry : Restarted_history().Entries())
+        EXPECT_EQ(entry.taken_back, Taken_back::whole);
+}
+
+TEST_F(Run_history_test, RunThatRenamedNothingLeavesNoEntry)
+{
+    folder.Create_file("a_2009");
+    folder.Create_file("a_2010");
+    EXPECT_EQ(testing::Io_error_code_of([this] { Run_recorded(history); }), io_code::already_exists);
+    EXPECT_TRUE(Restarted_history().Entries().empty());
+    EXPECT_TRUE(record.record_id.empty());
+}
+
+// A run cut short anywhere in its renaming, its record some progress
+// writes behind it or not: an undo from the history alone gives every
+// file back, and touches no file the run did not rename.
+TEST_F(Run_history_test, RunKilledAnywhereIsTakenBackWhole)
+{
+    constexpr int file_count = 12;
+    for (int index = 0; index < file_count; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    folder.Create_file("user_2010");  // not the run's: stays as it is
+    folder.Create_file("g_2009x");
+    const auto before = Names_and_contents(folder);
+    for (int kill_at = 1; kill_at <= file_count + 1; ++kill_at) {
+        file_system.renames = 0;
+        file_system.before_rename = [kill_at](int rename, std::string_view, std::string_view) {
+            if (rename == kill_at)
+                throw Killed{};
+        };
+        try {
+            Run_recorded(history);
+        } catch (const Killed&) {
+        }
+        file_system.before_rename = [](int, std::string_view, std::string_view) {};
+        Undo_after_restart();
+        ASSERT_EQ(Names_and_contents(folder), before) << "killed before rename " << kill_at;
+    }
+}
+
+// The state lines say less than the run did: killed between two of them.
+TEST_F(Run_history_test, RecordBehindTheRunStillTakesItBackWhole)
+{
+    for (int index = 0; index < 5; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    folder.Create_file("f9_2010");  // the user's, under a name no listed file will have
+    const auto before = Names_and_contents(folder);
+    Run_recorded(history);
+    // Cut the record back to its names and its check: as if killed before
+    // the first progress line, after every rename.
+    const std::string id = Restarted_history().Entries()[0].id;
+    std::string content = state.Content(id);
+    content.erase(content.find("\ncheck ") + 24);
+    testing::Write_file(Record_path(id), content);
+
+    const History_entry entry = Restarted_history().Entries()[0];
+    EXPECT_FALSE(entry.ended);
+    EXPECT_EQ(entry.renamed_files, 0U);
+    EXPECT_TRUE(entry.Can_take_back());
+    const Recording_run_window restarted = Undo_after_restart();
+    EXPECT_EQ(Names_and_contents(folder), before);
+    EXPECT_EQ(restarted.messages.at(0).first, std::string(undo_message_text) + "5");
+}
+
+TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
+{
+    folder.Create_file("a_2009");
+    folder.Create_file("b_2009");
+    Run_recorded(history);
+    const auto renamed = Names_and_contents(folder);
+    const std::string id = Restarted_history().Entries()[0].id;
+    const std::string good = state.Content(id);
+    const std::size_t names_start = good.find("\nrows ") + 1;
+    const std::size_t check = good.find("\ncheck ");
+
+    struct Damage {
+        const char* label;
+        std::function<std::string(std::string)> apply;
+    };
+    auto flip = [](std::size_t at) {
+        return [at](std::string text) {
+            text.at(at) ^= 0x04;
+            return text;
+        };
+    };
+    auto replace = [](std::string from, std::string to) {
+        return [from, to](std::string text) {
+            text.replace(text.find(from), from.size(), to);
+            return text;
+        };
+    };
+    const Damage damages[] = {
+        {"empty", [](std::string) { return std::string(); }},
+        {"foreign version", replace("record 1", "record 2")},
+        {"a byte of the time", flip(good.find("time ") + 6)},
+        {"a byte of the folder", flip(good.find("folder ") + 8)},
+        {"a byte of a name", flip(good.find('\n', names_start) + 2)},
+        {"a byte of the check", flip(check + 8)},
+        {"a byte of a state line", flip(good.size() - 4)},
+        {"huge row count", replace("rows 2", "rows 99999999999999999999")},
+        {"names longer than the file", replace("rows 2 ", "rows 2 9")},
+        {"a name with a separator", replace("a_2009\n", "./_200\n")},
+        {"no state but a bad one", [](std::string text) { return text + "e 2 2 - 0000000000000000\n"; }},
+    };
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const Damage& damage : damages)
+        cases.emplace_back(damage.label, damage.apply(good));
+    // Truncated in every field, names and check included.
+    for (std::size_t cut = 0; cut < check + 24; cut += 5)
+        cases.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
+
+    for (const auto& [label, text] : cases) {
+        testing::Write_file(Record_path(id), text);
+        EXPECT_EQ(Restarted_history().Entries().size(), 1U) << label;
+        EXPECT_FALSE(Restarted_history().Newest_to_take_back()) << label << "\n" << text;
+        Recording_run_window restarted;
+        Run_record fresh;
+        Run_history restarted_history = Restarted_history();
+        EXPECT_THROW(Undo_recorded_run(restarted, file_system, fresh, restarted_history, id), Unreadable_record_error)
+            << label;
+        EXPECT_EQ(Names_and_contents(folder), renamed) << label;
+    }
+}
+
+TEST_F(Run_history_test, WithoutStateFolderTheWindowAloneTakesTheRunBack)
+{
+    folder.Create_file("a_2009");
+    Run_history nowhere([] { return std::unique_ptr<State_folder>(); });
+
+    Run_recorded(nowhere);
+
+    ASSERT_EQ(window.messages.size(), 1U);
+    EXPECT_EQ(window.messages[0].first, std::string(count_message_text) + "1\n" + std::string(no_history_text));
+    EXPECT_TRUE(Has_run_to_take_back(record, nowhere));
+    Undo_newest_run(window, file_system, record, nowhere);
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
+}
+
+TEST_F(Run_history_test, TwoWindowsRunningAtOnceBothLandInTheHistory)
+{
+    folder.Create_file("a_2009");
+    Temp_directory other;
+    other.Create_file("b_2009");
+    Recording_run_window second;
+    second.directory = other.path();
+    second.search = "2009";
+    second.replacement = "2010";
+    Run_record second_record;
+    Run_history second_history = Restarted_history();
+    bool second_ran = false;
+    bool first_seen_in_progress = false;
+    // The second window's run starts and ends inside the first one's.
+    file_system.before_rename = [&](int, std::string_view, std::string_view) {
+        if (second_ran)
+            return;
+        second_ran = true;
+        for (const History_entry& entry : Restarted_history().Entries())
+            first_seen_in_progress = first_seen_in_progress || entry.in_progress;
+        testing::Hooked_file_system second_file_system;
+        Run_rename(second, second_file_system, second_record, &second_history);
+    };
+
+    Run_recorded(history);
+
+    EXPECT_TRUE(first_seen_in_progress);
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), 2U);
+    std::vector<std::string> folders = {entries[0].folder_path, entries[1].folder_path};
+    std::sort(folders.begin(), folders.end());
+    std::vector<std::string> expected = {record.folder_path, second_record.folder_path};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folders, expected);
+    Undo_after_restart();
+    Undo_after_restart();
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
+    EXPECT_EQ(other.Names(), Names{"b_2009"});
+}
+
+TEST_F(Run_history_test, KeepsTheNewestRunsWithinItsBound)
+{
+    folder.Create_file("a_2009");
+    for (std::size_t run = 0; run < Run_history::max_runs + 3; ++run) {
+        Run_recorded(history);
+        std::swap(window.search, window.replacement);
+    }
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), Run_history::max_runs);
+    EXPECT_EQ(entries.front().search, window.replacement) << "the newest stays";
+}
+
+TEST_F(Run_history_test, ForgetAllLeavesAnEmptyHistory)
+{
+    folder.Create_file("a_2009");
+    Run_recorded(history);
+    Restarted_history().Forget_all();
+    EXPECT_TRUE(Restarted_history().Entries().empty());
+    EXPECT_FALSE(Restarted_history().Has_runs());
+    EXPECT_EQ(folder.Names(), Names{"a_2010"});
+}
+
+}  // namespace
+}  // namespace quillot
