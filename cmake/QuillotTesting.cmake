@@ -3,13 +3,16 @@
 # count; leaks are looked for in the engine's tests, where they are ours.
 function(quillot_add_qt_test name)
     add_test(NAME ${name} COMMAND ${ARGN})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+    # A history of runs of its own, never the user's.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state/${name}")
 endfunction()
 
 # A test that drives the real program in its own virtual X server.
 function(quillot_add_x_test name)
     add_test(NAME ${name} COMMAND ${ARGN})
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL ON TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL ON TIMEOUT 300 ENVIRONMENT
+        "ASAN_OPTIONS=detect_leaks=0;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state/${name}")
 endfunction()
 
 # Windows programs' tests, under wine: the gtest executables' tests (listed

@@ -649,7 +649,29 @@ void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& r
 
 bool Has_run_to_take_back(const Run_record& record, Run_history& history)
 {
-    return (record.record_id.empty() && record.Can_undo()) || history.Newest_to_take_back().has_value();
+    if (record.record_id.empty() && record.Can_undo())
+        return true;
+    const std::vector<History_entry> entries = history.Entries();
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const History_entry& entry) { return entry.Can_take_back(); });
+}
+
+std::vector<std::string> History_row_texts(const History_entry& entry)
+{
+    if (!entry.readable)
+        return {entry.id, "illisible", "", "", "ne peut pas être annulé"};
+    char date[32] = "";
+    const std::time_t time = static_cast<std::time_t>(entry.time);
+    if (const std::tm* local = std::localtime(&time))
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", local);
+    std::string files = std::to_string(entry.renamed_files);
+    if (entry.in_progress)
+        files += " (en cours)";
+    else if (!entry.ended)
+        files += " ou plus (interrompu)";
+    static constexpr std::string_view taken_back[] = {"non", "en partie", "oui"};
+    return {date, entry.folder_path, "« " + entry.search + " » → « " + entry.replacement + " »", files,
+            std::string(taken_back[static_cast<int>(entry.taken_back)])};
 }
 
 }  // namespace quillot

@@ -120,6 +120,10 @@ inline constexpr std::string_view nothing_to_take_back_text = "Aucun renommage �
 inline constexpr std::string_view no_history_text =
     "Ce renommage ne pourra pas être annulé une fois la fenêtre fermée : l'historique ne peut pas être écrit";
 
+// What the history window shows of an entry, one text per column of
+// ui_text::history_columns.
+std::vector<std::string> History_row_texts(const History_entry& entry);
+
 // Takes back the run of the history named id: its rows fill the window's
 // list, then the undo runs as on the window's own run.
 void Undo_recorded_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history,

@@ -22,6 +22,17 @@ inline constexpr std::string_view not_renamed_to = "Pas renommé en : ";
 // The tooltip of a row an undo could not give back, before the reason.
 inline constexpr std::string_view not_given_back = "Pas remis à son ancien nom : ";
 
+// The history of runs, and its window.
+inline constexpr std::string_view history_command = "Historique des renommages…";
+inline constexpr std::string_view history_window_caption = "Historique des renommages";
+inline constexpr std::string_view history_list_name = "Renommages";
+inline constexpr std::string_view undo_this_run = "Annuler ce renommage";
+inline constexpr std::string_view clear_history = "Effacer l'historique";
+inline constexpr std::string_view close_window = "Fermer";
+inline constexpr std::string_view clear_history_question =
+    "Effacer tout l'historique ? Les renommages qu'il garde ne pourront plus être annulés.";
+inline constexpr std::string_view history_columns[] = {"Date", "Répertoire", "Remplacement", "Fichiers", "Annulé"};
+
 inline constexpr std::string_view about_window_caption = "What About File Quillot.";
 inline constexpr std::string_view about_line_1 =
     "Quillot est un programme qui renomme les fichiers en groupe d'un répertoire.";

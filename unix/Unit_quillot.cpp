@@ -4,6 +4,7 @@
 #include "rename_core/rename_run.h"
 #include "rename_core/ui_texts.h"
 #include "unix/Unit_Form_about_help_me.h"
+#include "unix/Unit_Form_history.h"
 #include "unix/widgets/Directory_outline.h"
 #include "unix/widgets/Error_report.h"
 #include "unix/widgets/Form_style.h"
@@ -190,10 +191,15 @@ void TForm1::Create_actions()
     Action_undo_run->setShortcut(QKeySequence::Undo);
     // An edit field takes Ctrl+Z for itself first, to undo typing.
     Action_undo_run->setShortcutContext(Qt::WindowShortcut);
-    Action_undo_run->setEnabled(false);
     addAction(Action_undo_run);
+    // What an earlier start of the program left to take back: the names of
+    // the history's records alone are read now, not the records.
+    Action_undo_run->setEnabled(history_.Has_runs());
+
+    Action_history = new QAction(Text_of(quillot::ui_text::history_command), this);
     ListBox_file_found->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListBox_file_found->addAction(Action_undo_run);
+    ListBox_file_found->addAction(Action_history);
 }
 
 // Names that a screen reader says; the labels are tied to their fields
@@ -225,6 +231,8 @@ void TForm1::Connect_handlers()
             [this] { Report_errors([this] { SpeedButton2Click(SpeedButton2); }); });
     connect(Action_undo_run, &QAction::triggered, this,
             [this] { Report_errors([this] { Action_undo_runTriggered(Action_undo_run); }); });
+    connect(Action_history, &QAction::triggered, this,
+            [this] { Report_errors([this] { Action_historyTriggered(Action_history); }); });
 }
 
 void TForm1::Set_tab_order()
@@ -238,7 +246,7 @@ void TForm1::Set_tab_order()
 
 void TForm1::Update_undo_action()
 {
-    Action_undo_run->setEnabled(last_run_.Can_undo());
+    Action_undo_run->setEnabled(quillot::Has_run_to_take_back(last_run_, history_));
 }
 
 void TForm1::DirectoryOutline1Change(QObject*)
@@ -251,7 +259,7 @@ void TForm1::Button_runClick(QObject*)
     if (!run_.Begin())
         return;
     Run_guard guard(*this);
-    quillot::Run_rename(*this, *file_system_, last_run_);
+    quillot::Run_rename(*this, *file_system_, last_run_, &history_);
 }
 
 void TForm1::SpeedButton2Click(QObject*)
@@ -262,11 +270,27 @@ void TForm1::SpeedButton2Click(QObject*)
 
 void TForm1::Action_undo_runTriggered(QObject*)
 {
-    if (!last_run_.Can_undo() || !run_.Begin())
+    if (!run_.Begin())
         return;
     Run_guard guard(*this);
     run_.Renaming();
-    quillot::Undo_run(*this, *file_system_, last_run_);
+    quillot::Undo_newest_run(*this, *file_system_, last_run_, history_);
+}
+
+void TForm1::Undo_history_run(const std::string& id)
+{
+    if (!run_.Begin())
+        return;
+    Run_guard guard(*this);
+    run_.Renaming();
+    quillot::Undo_recorded_run(*this, *file_system_, last_run_, history_, id);
+}
+
+void TForm1::Action_historyTriggered(QObject*)
+{
+    TForm_history history(
+        history_, [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); }, this);
+    history.exec();
 }
 
 void TForm1::Start_on_folder(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "rename_core/file_system.h"
 #include "rename_core/run_control.h"
+#include "rename_core/run_history.h"
 #include "rename_core/run_record.h"
 #include "rename_core/run_window.h"
 
@@ -43,6 +44,8 @@ public:
     // "Annuler le renommage": in the found list's context menu, and Ctrl+Z
     // where the focus is not in an edit field.
     QAction* Action_undo_run;
+    // "Historique des renommages…", in the found list's context menu.
+    QAction* Action_history;
     // F1, as the help button, which stays out of the keyboard's way.
     QAction* Action_help;
 
@@ -50,6 +53,9 @@ public:
     void Button_runClick(QObject* sender);
     void SpeedButton2Click(QObject* sender);
     void Action_undo_runTriggered(QObject* sender);
+    void Action_historyTriggered(QObject* sender);
+    // Takes back the run of the history named id, as Ctrl+Z takes back the newest.
+    void Undo_history_run(const std::string& id);
     // The window as started on a folder: "Répertoire:" holds path, whose
     // bytes the run reads back exactly while the field is not edited, and
     // the search text is next to be typed.
@@ -94,6 +100,7 @@ private:
     QString given_directory_text_;
     std::string given_directory_;
     quillot::Run_record last_run_;
+    quillot::Run_history history_;
     Found_list_model* found_list_;
     std::unique_ptr<quillot::File_system> file_system_;
     quillot::Run_control run_;

@@ -3,6 +3,7 @@
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
 #include "support/temp_directory.h"
+#include "unix/Unit_Form_history.h"
 #include "unix/Unit_quillot.h"
 #include "unix/widgets/Application_title.h"
 #include "unix/widgets/Directory_outline.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <thread>
@@ -96,8 +98,16 @@ private:
         QTest::newRow("close box") << false;
     }
 
+    // Each test's runs go to a history of its own.
+    std::unique_ptr<Temp_directory> state_;
+
 private slots:
     void initTestCase() { QApplication::setApplicationName(Application_title("/usr/bin/Project_quillot")); }
+    void init()
+    {
+        state_ = std::make_unique<Temp_directory>();
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state_->path()));
+    }
 
     // First, while no other tree has read these folders yet.
     void tree_starts_on_current_directory_in_view()
@@ -616,6 +626,93 @@ private slots:
         QVERIFY(!form.Action_undo_run->isEnabled());
         QVERIFY(!form.ListBox_file_found->model()->index(0, 0).data(Qt::DecorationRole).isValid());
         QCOMPARE(form.Edit_file_search->text(), QString("2009"));
+    }
+
+    // The program closed and started again: Ctrl+Z still takes the run
+    // back, then the run before it, and then there is nothing left.
+    void ctrl_z_after_a_restart_takes_back_run_after_run()
+    {
+        Temp_directory folder;
+        folder.Create_file("photo_2009.jpg");
+        const std::vector<std::string> before = folder.Names();
+        {
+            TForm1 form;
+            QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+            Box_answerer seen;
+            Press_run(form);
+            form.Edit_file_search->setText("2010");
+            form.Edit_file_replace->setText("2011");
+            Press_run(form);
+        }
+        QVERIFY(folder.Names() == std::vector<std::string>{"photo_2011.jpg"});
+
+        TForm1 restarted;
+        QVERIFY(Show_filled(restarted, "", "", ""));
+        QVERIFY(restarted.Action_undo_run->isEnabled());
+        restarted.ListBox_file_found->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), &restarted);
+        Box_answerer seen;
+        QTest::keyClick(restarted.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(seen.text, Text_of(std::string(quillot::undo_message_text) + "1"));
+        QVERIFY(folder.Names() == std::vector<std::string>{"photo_2010.jpg"});
+        QCOMPARE(Rows(restarted), QStringList{Path_text(folder.File_path("photo_2010.jpg"))});
+        QTRY_COMPARE(QApplication::activeWindow(), &restarted);
+        QTest::keyClick(restarted.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(folder.Names() == before);
+        QVERIFY(!restarted.Action_undo_run->isEnabled());
+    }
+
+    void history_window_lists_takes_back_and_forgets_runs()
+    {
+        Temp_directory folder;
+        folder.Create_file("a_2009");
+        folder.Create_file("b_2009");
+        TForm1 form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        {
+            Box_answerer seen;
+            Press_run(form);
+        }
+        QVERIFY(form.ListBox_file_found->actions().contains(form.Action_history));
+        QCOMPARE(form.Action_history->text(), QString("Historique des renommages…"));
+
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* history = form.findChild<TForm_history*>();
+            QVERIFY(history);
+            QCOMPARE(history->TreeView_runs->topLevelItemCount(), 1);
+            const QTreeWidgetItem* row = history->TreeView_runs->topLevelItem(0);
+            QCOMPARE(row->text(1), Path_text(folder.path() + "/"));
+            QCOMPARE(row->text(2), QString("« 2009 » → « 2010 »"));
+            QCOMPARE(row->text(3), QString("2"));
+            QCOMPARE(row->text(4), QString("non"));
+            QVERIFY(history->Button_undo_run->isEnabled());
+            {
+                Box_answerer seen;
+                QTest::mouseClick(history->Button_undo_run, Qt::LeftButton);
+                QCOMPARE(seen.text, Text_of(std::string(quillot::undo_message_text) + "2"));
+            }
+            QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(4), QString("oui"));
+            QVERIFY(!history->Button_undo_run->isEnabled());
+            // The question is answered Return: its default, "No", keeps all.
+            {
+                Box_answerer seen;
+                QTest::mouseClick(history->Button_clear_history, Qt::LeftButton);
+                QVERIFY(seen.text.startsWith("Effacer tout l'historique"));
+            }
+            QCOMPARE(history->TreeView_runs->topLevelItemCount(), 1);
+            checked = true;
+            history->reject();
+        });
+        form.Action_history->trigger();
+        QVERIFY(checked);
+        QVERIFY(folder.Names() == (std::vector<std::string>{"a_2009", "b_2009"}));
+
+        quillot::Run_history history;
+        history.Forget_all();
+        TForm_history emptied(history, [](const std::string&) {});
+        QCOMPARE(emptied.TreeView_runs->topLevelItemCount(), 0);
+        QVERIFY(!emptied.Button_clear_history->isEnabled());
     }
 };
 

@@ -1,0 +1,102 @@
+#include "unix/Unit_Form_history.h"
+
+#include "rename_core/run_history.h"
+#include "rename_core/ui_texts.h"
+#include "unix/widgets/Text_bytes.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int id_role = Qt::UserRole;
+
+}  // namespace
+
+TForm_history::TForm_history(quillot::Run_history& history, std::function<void(const std::string& id)> undo_run,
+                             QWidget* parent)
+    : QDialog(parent),
+      history_(history),
+      undo_run_(std::move(undo_run))
+{
+    setWindowTitle(Text_of(quillot::ui_text::history_window_caption));
+    resize(760, 360);
+
+    TreeView_runs = new QTreeWidget(this);
+    QStringList columns;
+    for (const std::string_view column : quillot::ui_text::history_columns)
+        columns << Text_of(column);
+    TreeView_runs->setHeaderLabels(columns);
+    TreeView_runs->setRootIsDecorated(false);
+    TreeView_runs->setUniformRowHeights(true);
+    TreeView_runs->setAccessibleName(Text_of(quillot::ui_text::history_list_name));
+    TreeView_runs->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto* buttons = new QDialogButtonBox(this);
+    Button_undo_run = buttons->addButton(Text_of(quillot::ui_text::undo_this_run), QDialogButtonBox::ActionRole);
+    Button_clear_history = buttons->addButton(Text_of(quillot::ui_text::clear_history), QDialogButtonBox::ResetRole);
+    Button_close = buttons->addButton(Text_of(quillot::ui_text::close_window), QDialogButtonBox::RejectRole);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TreeView_runs);
+    layout->addWidget(buttons);
+
+    connect(Button_undo_run, &QPushButton::clicked, this, [this] { Button_undo_runClick(Button_undo_run); });
+    connect(Button_clear_history, &QPushButton::clicked, this,
+            [this] { Button_clear_historyClick(Button_clear_history); });
+    connect(Button_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TreeView_runs, &QTreeWidget::currentItemChanged, this, [this] { Update_buttons(); });
+    Show_runs();
+}
+
+void TForm_history::Show_runs()
+{
+    TreeView_runs->clear();
+    for (const quillot::History_entry& entry : history_.Entries()) {
+        QStringList texts;
+        for (const std::string& text : quillot::History_row_texts(entry))
+            texts << Text_of(text);
+        auto* item = new QTreeWidgetItem(TreeView_runs, texts);
+        item->setData(0, id_role, entry.Can_take_back() ? Text_of(entry.id) : QString());
+    }
+    if (TreeView_runs->topLevelItemCount() > 0)
+        TreeView_runs->setCurrentItem(TreeView_runs->topLevelItem(0));
+    Update_buttons();
+}
+
+void TForm_history::Update_buttons()
+{
+    const QTreeWidgetItem* current = TreeView_runs->currentItem();
+    Button_undo_run->setEnabled(current && !current->data(0, id_role).toString().isEmpty());
+    Button_clear_history->setEnabled(TreeView_runs->topLevelItemCount() > 0);
+}
+
+void TForm_history::Button_undo_runClick(QObject*)
+{
+    const QTreeWidgetItem* current = TreeView_runs->currentItem();
+    if (!current)
+        return;
+    const std::string id = Bytes_of(current->data(0, id_role).toString());
+    if (id.empty())
+        return;
+    const int row = TreeView_runs->currentIndex().row();
+    undo_run_(id);
+    Show_runs();
+    if (QTreeWidgetItem* same = TreeView_runs->topLevelItem(row))
+        TreeView_runs->setCurrentItem(same);
+}
+
+void TForm_history::Button_clear_historyClick(QObject*)
+{
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, Text_of(quillot::ui_text::history_window_caption), Text_of(quillot::ui_text::clear_history_question),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    history_.Forget_all();
+    Show_runs();
+}
