@@ -37,12 +37,12 @@ public:
     // changes under it and no handler runs nested; Escape still stops it.
     bool Input_reaches_controls() const { return phase_ != Phase::renaming; }
 
-    // Ctrl+Z takes the last run back only where the focus is not in a text
-    // field (which keeps it to undo typing), with no run going and a run to
-    // take back.
-    bool Undo_shortcut_applies(bool focus_in_text_field, const Run_record& record) const
+    // Ctrl+Z takes a run back only where the focus is not in a text field
+    // (which keeps it to undo typing), with no run going and a run to take
+    // back.
+    bool Undo_shortcut_applies(bool focus_in_text_field, bool run_to_take_back) const
     {
-        return !focus_in_text_field && Idle() && record.Can_undo();
+        return !focus_in_text_field && Idle() && run_to_take_back;
     }
 
 private:

@@ -91,6 +91,7 @@ public:
     ~Run_guard()
     {
         form_.run_.End();
+        form_.run_to_take_back_ = quillot::Has_run_to_take_back(form_.last_run_, form_.history_);
         form_.ListBox_file_found->Show_rows_done();
         EnableWindow(form_.Button_run, TRUE);
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
@@ -110,7 +111,8 @@ private:
 };
 
 TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
-    : file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>())
+    : run_to_take_back_(history_.Has_runs()),
+      file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>())
 {
     Register_form_class(window_class, Window_procedure);
     window_ = CreateWindowExW(window_ex_style, window_class, Wide(quillot::ui_text::main_window_caption).c_str(),
@@ -321,7 +323,7 @@ void TForm1::On_context_menu(HWND control, POINT at)
         at = {bounds.left, bounds.top};
     }
     HMENU menu = CreatePopupMenu();
-    const UINT state = run_.Idle() && last_run_.Can_undo() ? MF_ENABLED : MF_GRAYED;
+    const UINT state = run_.Idle() && run_to_take_back_ ? MF_ENABLED : MF_GRAYED;
     AppendMenuW(menu, MF_STRING | state, IDM_UNDO_RUN, Wide(quillot::ui_text::undo_command).c_str());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
     DestroyMenu(menu);
@@ -376,7 +378,7 @@ bool TForm1::Pre_translate(MSG& message)
         Report_errors([this] { SpeedButton2Click(SpeedButton2); });
         return true;
     } else if (key_down && message.wParam == 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
-               run_.Undo_shortcut_applies(Is_text_field(GetFocus()), last_run_)) {
+               run_.Undo_shortcut_applies(Is_text_field(GetFocus()), run_to_take_back_)) {
         Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); });
         return true;
     }
@@ -415,7 +417,7 @@ void TForm1::Button_runClick(HWND)
     if (!run_.Begin())
         return;
     Run_guard guard(*this);
-    quillot::Run_rename(*this, *file_system_, last_run_);
+    quillot::Run_rename(*this, *file_system_, last_run_, &history_);
 }
 
 void TForm1::SpeedButton2Click(HWND)
@@ -426,11 +428,11 @@ void TForm1::SpeedButton2Click(HWND)
 
 void TForm1::Action_undo_runTriggered(HWND)
 {
-    if (!last_run_.Can_undo() || !run_.Begin())
+    if (!run_.Begin())
         return;
     Run_guard guard(*this);
     run_.Renaming();
-    quillot::Undo_run(*this, *file_system_, last_run_);
+    quillot::Undo_newest_run(*this, *file_system_, last_run_, history_);
 }
 
 std::string TForm1::Directory_text()

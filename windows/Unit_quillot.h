@@ -2,6 +2,7 @@
 
 #include "rename_core/file_system.h"
 #include "rename_core/run_control.h"
+#include "rename_core/run_history.h"
 #include "rename_core/run_record.h"
 #include "rename_core/run_window.h"
 #include "windows/controls/Directory_outline.h"
@@ -90,6 +91,9 @@ private:
 
     HWND window_ = nullptr;
     quillot::Run_record last_run_;
+    quillot::Run_history history_;
+    // Known after each run or undo; at start-up, from the history's names alone.
+    bool run_to_take_back_ = false;
     std::unique_ptr<quillot::File_system> file_system_;
     quillot::Run_control run_;
     quillot::Event_pacing pacing_;

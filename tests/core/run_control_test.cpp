@@ -71,7 +71,7 @@ TEST(Run_control, CtrlZUndoesTheRunOnlyOutsideTextFieldsWithARunToTakeBack)
         {Phase::renaming, false, &done, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(In_phase(c.phase).Undo_shortcut_applies(c.in_text_field, *c.record), c.applies)
+        EXPECT_EQ(In_phase(c.phase).Undo_shortcut_applies(c.in_text_field, c.record->Can_undo()), c.applies)
             << static_cast<int>(c.phase) << " " << c.in_text_field;
 }
 
