@@ -387,6 +387,19 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
     writer.Finish();
 }
 
+// A folder's path as the user reads it: Windows' long-path form is how the
+// system is told, not how the folder is shown; the root keeps its separator.
+std::string Path_as_shown(std::string_view path)
+{
+    if (path.starts_with("\\\\?\\UNC\\"))
+        return "\\\\" + std::string(path.substr(8));
+    if (path.starts_with("\\\\?\\"))
+        path.remove_prefix(4);
+    if (path.empty() || path.back() == ':')
+        return std::string(path) + native_path_style.separator;
+    return std::string(path);
+}
+
 // The listed names, checked against the record's own check.
 std::vector<std::string> Names_of(State_file& file, const Heading& heading, const std::string& check)
 {
@@ -621,7 +634,7 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
     if (!states->settled)
         record.rows_maybe_done = names.size();
     // The rows as the run listed them, in its folder.
-    const std::string directory = folder_path.size() > 1 ? folder_path.substr(0, folder_path.size() - 1) : folder_path;
+    const std::string directory = Path_as_shown(folder_path.substr(0, folder_path.size() - 1));
     window.Found_clear();
     for (const std::string& name : names)
         window.Found_append(Join_path(directory, name, native_path_style));

@@ -57,7 +57,8 @@ protected:
 TEST_F(Run_history_test, RecordReadsBackEveryByteOfTheRun)
 {
 #ifdef _WIN32
-    const Names names = {"a_2009", "é日本_2009 ", "\\x_2009", "\xf0\x9f\x98\x80_2009", std::string(200, 'n') + "_2009"};
+    const Names names = {"a_2009", "é日本_2009", "x y_2009.txt", "\xf0\x9f\x98\x80_2009",
+                         std::string(200, 'n') + "_2009"};
 #else
     const Names names = {"a_2009", "line\nbreak_2009", "back\\slash\\n_2009", "\x01\xff\xfe_2009",
                          std::string(240, 'n') + "_2009"};

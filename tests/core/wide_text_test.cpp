@@ -83,6 +83,27 @@ TEST(Wide_text, BytesNoWideTextGivesAreRefusedAsInvalidName)
         EXPECT_EQ(testing::Io_error_code_of([&] { Wide_of_bytes(bytes); }), io_code::invalid_file_name) << bytes;
 }
 
+// The longest overlong form of each length is one code point short of the
+// smallest that length may carry; that smallest one decodes.
+TEST(Wide_text, OverlongFormOfEveryLengthIsRefusedAtItsBound)
+{
+    struct Case {
+        std::string overlong;
+        std::string smallest;
+        std::u16string decoded;
+    };
+    const Case cases[] = {
+        {"\xc1\xbf", "\xc2\x80", u"\u0080"},
+        {"\xe0\x9f\xbf", "\xe0\xa0\x80", u"\u0800"},
+        {"\xf0\x8f\xbf\xbf", "\xf0\x90\x80\x80", u"\U00010000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(testing::Io_error_code_of([&] { Wide_of_bytes(c.overlong); }), io_code::invalid_file_name)
+            << c.overlong.size() << " bytes";
+        EXPECT_EQ(Wide_of_bytes(c.smallest), c.decoded) << c.smallest.size() << " bytes";
+    }
+}
+
 // A NUL code unit is a character like another here; a name cannot hold it,
 // and the run refuses such a name before the file layer sees it.
 TEST(Wide_text, NulCodeUnitIsCarried)
