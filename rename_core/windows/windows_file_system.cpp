@@ -3,6 +3,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/start_folder.h"
 #include "rename_core/windows/wide_text.h"
+#include "rename_core/windows/windows_handle.h"
 #include "rename_core/windows/windows_file_names.h"
 
 #include <windows.h>
@@ -57,24 +58,6 @@ std::wstring Long_path_of(const std::wstring& typed)
         return Without_trailing_separators(std::wstring(unc_long_path_prefix) + full.substr(2));
     return Without_trailing_separators(std::wstring(long_path_prefix) + full);
 }
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 class Find_handle {
 public:

@@ -1,6 +1,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/state_folder.h"
 #include "rename_core/windows/wide_text.h"
+#include "rename_core/windows/windows_handle.h"
 
 #include <windows.h>
 // After windows.h, which they need.
@@ -25,24 +26,6 @@ constexpr DWORD lock_offset_high = 0x7fffffff;
 {
     throw Io_error(static_cast<int>(GetLastError()));
 }
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    ~Handle()
-    {
-        if (valid())
-            CloseHandle(handle_);
-    }
-    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 bool Lock(HANDLE file, State_folder::Locking locking)
 {
