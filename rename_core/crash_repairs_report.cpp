@@ -34,7 +34,11 @@ std::string Crash_repairs_text(const Open_folder* folder)
     std::string text;
     for (const Crash_repair& repair : folder->Crash_repairs())
         text += "\n" + Crash_repair_line(repair);
-    return text.empty() ? text : "\n" + std::string(crash_repairs_heading) + text;
+    if (!text.empty())
+        text = "\n" + std::string(crash_repairs_heading) + text;
+    if (folder->Renamed_without_journal())
+        text += "\n" + std::string(without_journal_text);
+    return text;
 }
 
 void Tell_crash_repairs(Run_window& window, const Open_folder* folder)

@@ -59,6 +59,9 @@ public:
     virtual bool Holds(std::string_view name) const = 0;
     // What opening the folder put right before its listing.
     virtual std::vector<Crash_repair> Crash_repairs() const { return {}; }
+    // Some file was renamed on a route whose steps no journal could record
+    // (no state folder to be had): a kill's leftovers would stay as they are.
+    virtual bool Renamed_without_journal() const { return false; }
     // Where the folder is now, as a full path, so that it can be opened again.
     virtual std::string Full_path() const = 0;
 };

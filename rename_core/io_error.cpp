@@ -18,6 +18,8 @@ const std::string_view* Message_of_its_own(int code)
 
 Io_error::Io_error(int code) : std::runtime_error(Io_error_message(code)), code_(code) {}
 
+Io_error::Io_error(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+
 std::string Io_error_message(int code)
 {
     if (const std::string_view* message = Message_of_its_own(code))

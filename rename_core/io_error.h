@@ -14,6 +14,8 @@ namespace quillot {
 class Io_error : public std::runtime_error {
 public:
     explicit Io_error(int code);
+    // A failure the table's message would not explain.
+    Io_error(int code, const std::string& message);
 
     int code() const noexcept { return code_; }
 

@@ -1,5 +1,6 @@
 #include "rename_core/run_history.h"
 
+#include "rename_core/checksum.h"
 #include "rename_core/io_error.h"
 #include "rename_core/path_parts.h"
 #include "rename_core/rename_run.h"
@@ -23,33 +24,6 @@ constexpr std::string_view record_heading = "quillot run record 1\n";
 constexpr std::size_t max_heading_bytes = std::size_t{1} << 20;
 constexpr std::size_t max_states_bytes = std::size_t{64} << 20;
 constexpr std::size_t max_rows = 50'000'000;
-
-class Checksum {
-public:
-    void Add(std::string_view bytes)
-    {
-        for (const char byte : bytes)
-            value_ = (value_ ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
-    }
-    std::string Hex() const
-    {
-        static constexpr char digits[] = "0123456789abcdef";
-        std::string hex(16, '0');
-        for (int index = 0; index < 16; ++index)
-            hex[static_cast<std::size_t>(15 - index)] = digits[(value_ >> (4 * index)) & 0xf];
-        return hex;
-    }
-
-private:
-    std::uint64_t value_ = 0xcbf29ce484222325;
-};
-
-std::string Checksum_of(std::string_view bytes)
-{
-    Checksum checksum;
-    checksum.Add(bytes);
-    return checksum.Hex();
-}
 
 void Append_escaped(std::string& out, std::string_view bytes)
 {

@@ -17,7 +17,8 @@ public:
 
     // Raise Io_error with the system's code.
     virtual void Append(std::string_view bytes) = 0;
-    virtual void Truncate() = 0;
+    // Cut back to its first size bytes.
+    virtual void Truncate(std::uint64_t size) = 0;
     // On the disk for good, should the power go the next moment.
     virtual void Flush() = 0;
     virtual std::uint64_t Size() = 0;

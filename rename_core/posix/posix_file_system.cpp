@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace quillot {
@@ -39,6 +38,7 @@ public:
     void Rename(std::string_view old_name, std::string_view new_name) override { renamer_.Rename(old_name, new_name); }
 
     std::vector<Crash_repair> Crash_repairs() const override { return repairs_; }
+    bool Renamed_without_journal() const override { return renamer_.Went_without_journal(); }
 
     Folder_identity Identity() const override
     {
@@ -48,21 +48,7 @@ public:
         return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     }
 
-    bool Has_stable_identity() const override
-    {
-        struct statfs status;
-        if (fstatfs(dirfd(directory_.get()), &status) != 0)
-            return true;
-        switch (static_cast<unsigned long>(status.f_type)) {
-        case fuse_magic:
-        case msdos_magic:
-        case exfat_magic:
-        case smb_magic:
-        case smb2_magic:
-        case cifs_magic: return false;
-        default: return true;
-        }
-    }
+    bool Has_stable_identity() const override { return !Makes_numbers_up(dirfd(directory_.get())); }
 
     bool Holds(std::string_view name) const override
     {
@@ -73,14 +59,6 @@ public:
     std::string Full_path() const override { return Full_path_of(dirfd(directory_.get())); }
 
 private:
-    // Types of file systems whose inode numbers are made up (statfs(2)).
-    static constexpr unsigned long fuse_magic = 0x65735546;
-    static constexpr unsigned long msdos_magic = 0x4d44;
-    static constexpr unsigned long exfat_magic = 0x2011bab0;
-    static constexpr unsigned long smb_magic = 0x517b;
-    static constexpr unsigned long smb2_magic = 0xfe534d42;
-    static constexpr unsigned long cifs_magic = 0xff534d42;
-
     // A link to a folder counts as a folder, as the listing must not offer to
     // rename what stands for a folder; a dangling link does not.
     bool Is_directory(const dirent& record) const

@@ -4,13 +4,18 @@
 #include "rename_core/posix/rename_journal.h"
 #include "rename_core/windows/windows_file_names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace quillot {
@@ -20,7 +25,8 @@ namespace {
 File_status Status_of(const struct stat& status)
 {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-            static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_nlink)};
+            static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_nlink),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec)};
 }
 
 int System_rename_noreplace(int folder, const char* old_name, const char* new_name)
@@ -71,9 +77,46 @@ long long System_write_at(int descriptor, const char* data, std::size_t size, lo
     return pwrite(descriptor, data, size, offset);
 }
 
-int System_truncate(int descriptor)
+long long System_read_file(int folder, const char* name, char* data, std::size_t size)
 {
-    return ftruncate(descriptor, 0);
+    const int descriptor = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat status;
+    long long got = -1;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        got = 0;
+        ssize_t length;
+        while (static_cast<std::size_t>(got) < size &&
+               (length = read(descriptor, data + got, size - static_cast<std::size_t>(got))) > 0)
+            got += length;
+    } else {
+        errno = EINVAL;
+    }
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+    return got;
+}
+
+// Bytes no other program has: the kernel's randomness, else the clock and
+// the process.
+std::uint64_t New_token()
+{
+    std::uint64_t token = 0;
+    if (getrandom(&token, sizeof token, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof token))
+        return token;
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(getpid()) << 40);
+}
+
+std::string Hex16(std::uint64_t value)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (int index = 0; index < 16; ++index)
+        hex[static_cast<std::size_t>(15 - index)] = digits[(value >> (4 * index)) & 0xf];
+    return hex;
 }
 
 bool Is_same_file(const File_status& one, const File_status& other)
@@ -93,31 +136,87 @@ bool Is_refused_link(int error)
     return error == EPERM || Is_refused_operation(error);
 }
 
-// Byte by byte equal, or an ASCII letter in another case, or two bytes of
-// characters beyond ASCII that a file system's case table may pair.
+// The next character of text as a code point; a byte that starts no UTF-8
+// sequence stands for itself.
+char32_t Next_code_point(std::string_view& text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    if (length > static_cast<int>(text.size())) {
+        text.remove_prefix(1);
+        return lead;
+    }
+    for (int index = 1; index < length; ++index) {
+        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(index)]);
+        if ((next & 0xC0) != 0x80) {
+            text.remove_prefix(1);
+            return lead;
+        }
+        point = (point << 6) | (next & 0x3F);
+    }
+    text.remove_prefix(static_cast<std::size_t>(length));
+    return point;
+}
+
+// Whether a file system's case table may take the two characters for one:
+// letters of ASCII, Latin-1 and Latin Extended-A as their cases pair them
+// (so "ë" and "è" never), and any two characters beyond, which the tables
+// of the file systems in use do not all agree on.
+bool May_be_case_pair(char32_t one, char32_t other)
+{
+    if (one == other)
+        return true;
+    const char32_t low = std::min(one, other);
+    const char32_t high = std::max(one, other);
+    if (high < 0x80)
+        return std::tolower(static_cast<int>(low)) == std::tolower(static_cast<int>(high));
+    if (high >= 0x180)
+        return true;
+    if (low >= 0xC0 && high <= 0xFE && low != 0xD7 && high != 0xF7)
+        return high - low == 0x20;
+    return low >= 0x100 && high - low == 1;
+}
+
+// The same characters, or characters a file system that folds case may
+// take for the same.
 bool May_differ_only_by_case(std::string_view one, std::string_view other)
 {
-    if (one.size() != other.size())
-        return false;
-    for (std::size_t index = 0; index < one.size(); ++index) {
-        const auto a = static_cast<unsigned char>(one[index]);
-        const auto b = static_cast<unsigned char>(other[index]);
-        const bool both_beyond_ascii = a >= 0x80 && b >= 0x80;
-        if (a != b && !both_beyond_ascii && std::tolower(a) != std::tolower(b))
+    while (!one.empty() && !other.empty())
+        if (!May_be_case_pair(Next_code_point(one), Next_code_point(other)))
             return false;
-    }
-    return true;
+    return one.empty() && other.empty();
+}
+
+std::string Left_under_temporary_name_text(std::string_view name, std::string_view temporary)
+{
+    return "« " + std::string(name) + " » est maintenant sous le nom « " + std::string(temporary) +
+           " » : son ancien et son nouveau nom sont pris. Il reprendra son nom au prochain lancement dans ce "
+           "répertoire.";
+}
+
+// What a reservation holds: recovery removes a file under a reserved name
+// only when it holds exactly this, which no file of the user's does.
+std::string Reservation_content_of(std::string_view token)
+{
+    return "quillot reservation " + std::string(token) + "\n";
 }
 
 // The routes a rename can take, each step that could leave a file under a
 // third name written ahead in the journal.
 class Rename_steps {
 public:
-    Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal)
+    // token: makes the names of this rename's own (a temporary name, a
+    // reservation's content) that no other program or rename chooses.
+    Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal, std::string token)
         : folder_(folder),
           calls_(calls),
-          journal_(journal)
+          journal_(journal),
+          token_(std::move(token))
     {}
+
+    // The temporary name, once a case-only rename went through it.
+    const std::string& Temporary_name() const { return temporary_; }
 
     // 0 once old_name is new_name, else the errno value of the step that
     // failed, the file keeping its old name.
@@ -158,28 +257,28 @@ public:
 
     // Two renames that each replace nothing: to a name of our own, then to
     // the new name; should the second fail (the new name was another file
-    // after all), the file gets its name back.
-    int Rename_through_temporary_name(const char* old_name, const char* new_name) const
+    // after all), the file gets its name back. When that fails too, the
+    // file stays under the name of ours, the journal keeping its record
+    // until it is put back, and Left_under_temporary_name says so.
+    int Rename_through_temporary_name(const char* old_name, const char* new_name)
     {
-        std::string temporary;
-        int error = EEXIST;
-        for (int attempt = 0; error == EEXIST && attempt < max_temporary_attempts; ++attempt) {
-            temporary = ".quillot-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-            // Only a name that is free goes into the journal, so that what
-            // is found under it after a kill is ours.
-            if (Exists(temporary.c_str()))
-                continue;
-            error = journal_.Write({Journal_record::Kind::temporary, {old_name, temporary, new_name}});
-            if (error == 0)
-                error = Rename_without_replacing(old_name, temporary.c_str());
-        }
+        const std::string temporary = ".quillot-" + token_;
+        // Only a name that is free goes into the journal, so that what is
+        // found under it after a kill is ours.
+        if (Exists(temporary.c_str()))
+            return EEXIST;
+        int error = journal_.Write({Journal_record::Kind::temporary, {old_name, temporary, new_name}});
+        if (error == 0)
+            error = Rename_without_replacing(old_name, temporary.c_str());
         if (error != 0)
             return error;
         error = Rename_without_replacing(temporary.c_str(), new_name);
-        if (error != 0)
-            Rename_without_replacing(temporary.c_str(), old_name);
+        if (error != 0 && Rename_without_replacing(temporary.c_str(), old_name) != 0)
+            temporary_ = temporary;
         return error;
     }
+
+    bool Left_under_temporary_name() const { return !temporary_.empty(); }
 
     // A file system may refuse a name with a code that says something else:
     // FUSE exFAT answers ENOENT for a ":", FUSE FAT EACCES for the characters
@@ -199,8 +298,6 @@ public:
     }
 
 private:
-    static constexpr int max_temporary_attempts = 100;
-
     int Remove_old_name(const char* old_name, const char* new_name) const
     {
         if (calls_.unlink(folder_, old_name) == 0)
@@ -212,23 +309,29 @@ private:
     }
 
     // Where neither the flag nor hard links exist: the new name is first
-    // created, empty and exclusively, so that no other program can take it,
-    // then the file is renamed over that reservation. A name the file system
-    // refuses fails at the reservation, before the file is touched.
+    // created exclusively, holding a token of this rename's own so that it
+    // can be told from any file of the user's, now or after a kill, then the
+    // file is renamed over that reservation. A name the file system refuses
+    // fails at the reservation, before the file is touched.
     int Rename_over_reservation(const char* old_name, const char* new_name) const
     {
         File_status source;
         if (calls_.status(folder_, old_name, source) != 0)
             return errno;
         // A file already there (an empty one the user made, say) is never
-        // taken for a reservation of ours, now or after a kill.
+        // taken for a reservation of ours.
         if (Exists(new_name))
             return EEXIST;
-        if (const int error = journal_.Write({Journal_record::Kind::reservation, {old_name, new_name}}); error != 0)
+        const std::string content = Reservation_content_of(token_);
+        const std::string now = std::to_string(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+        if (const int error = journal_.Write({Journal_record::Kind::reservation, {old_name, new_name, content, now}});
+            error != 0)
             return error;
         File_status reservation;
         int descriptor = -1;
-        if (const int error = Reserve(new_name, reservation, descriptor); error != 0)
+        if (const int error = Reserve(new_name, content, reservation, descriptor); error != 0)
             return error;
         // Checked while the reservation is still open: FUSE drivers number a
         // name anew once the kernel has dropped its inode (memory pressure
@@ -249,18 +352,27 @@ private:
         return error;
     }
 
-    // Creates name empty and exclusively; its descriptor is left open.
-    int Reserve(const char* name, File_status& reservation, int& descriptor) const
+    // Creates name exclusively, holding content; its descriptor is left open.
+    // Found written into before our content went in, it is another
+    // program's doing: EEXIST, and it is left as that program made it.
+    int Reserve(const char* name, const std::string& content, File_status& reservation, int& descriptor) const
     {
         descriptor = calls_.create_exclusive(folder_, name);
         if (descriptor < 0)
             return errno;
-        if (calls_.descriptor_status(descriptor, reservation) == 0)
-            return 0;
-        const int error = errno;
+        int error = EIO;
+        if (calls_.descriptor_status(descriptor, reservation) != 0)
+            error = errno;
+        else if (reservation.size != 0)
+            return calls_.close(descriptor), EEXIST;
+        else if (calls_.write_at(descriptor, content.data(), content.size(), 0) ==
+                 static_cast<long long>(content.size()))
+            return reservation.size = content.size(), 0;
+        else if (errno != 0)
+            error = errno;
         calls_.close(descriptor);
-        // Without its identity the name could not be told from another
-        // program's file later on; it is ours now, so it goes.
+        // Without its content or its identity the name could not be told
+        // from another program's file later on; it is ours now, so it goes.
         calls_.unlink(folder_, name);
         return error;
     }
@@ -268,12 +380,14 @@ private:
     bool Is_our_reservation(const char* name, const File_status& reservation) const
     {
         File_status now;
-        return calls_.status(folder_, name, now) == 0 && Is_same_file(now, reservation) && now.size == 0;
+        return calls_.status(folder_, name, now) == 0 && Is_same_file(now, reservation) && now.size == reservation.size;
     }
 
     int folder_;
     const Rename_system_calls& calls_;
     Rename_journal& journal_;
+    std::string token_;
+    std::string temporary_;
 };
 
 }  // namespace
@@ -289,32 +403,69 @@ std::string Full_path_of(int folder)
     return std::string(path, static_cast<std::size_t>(length));
 }
 
+bool Makes_numbers_up(int folder)
+{
+    // Types of file systems whose inode numbers are made up (statfs(2)).
+    constexpr unsigned long fuse_magic = 0x65735546;
+    constexpr unsigned long msdos_magic = 0x4d44;
+    constexpr unsigned long exfat_magic = 0x2011bab0;
+    constexpr unsigned long smb_magic = 0x517b;
+    constexpr unsigned long smb2_magic = 0xfe534d42;
+    constexpr unsigned long cifs_magic = 0xff534d42;
+    struct statfs status;
+    if (fstatfs(folder, &status) != 0)
+        return false;
+    switch (static_cast<unsigned long>(status.f_type)) {
+    case fuse_magic:
+    case msdos_magic:
+    case exfat_magic:
+    case smb_magic:
+    case smb2_magic:
+    case cifs_magic: return true;
+    default: return false;
+    }
+}
+
 const Rename_system_calls& Real_rename_system_calls()
 {
     static const Rename_system_calls calls{
         System_rename_noreplace, System_link,   System_unlink, System_create_exclusive, System_descriptor_status,
-        System_status,           System_rename, ::close,       System_write_at,         System_truncate};
+        System_status,           System_rename, ::close,       System_write_at,         System_read_file};
     return calls;
 }
 
-Folder_renamer::Folder_renamer(int folder, const Rename_system_calls& calls)
+Folder_renamer::Folder_renamer(int folder, const Rename_system_calls& calls, State_folder_opener open_state_folder)
     : folder_(folder),
       calls_(calls),
-      journal_(std::make_unique<Rename_journal>(Full_path_of(folder), calls))
+      open_state_folder_(std::move(open_state_folder)),
+      journal_(Full_path_of(folder), Identity(), open_state_folder_),
+      token_(New_token())
 {}
 
 Folder_renamer::~Folder_renamer() = default;
+
+Folder_identity Folder_renamer::Identity() const
+{
+    struct stat status;
+    if (fstat(folder_, &status) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
 
 void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name)
 {
     // The system calls want names that end in a NUL byte.
     const std::string old_text(old_name);
     const std::string new_text(new_name);
-    const Rename_steps steps(folder_, calls_, *journal_);
+    Rename_steps steps(folder_, calls_, journal_, Hex16(token_) + Hex16(++tokens_used_));
     int error = steps.Rename_without_replacing(old_text.c_str(), new_text.c_str());
     if (error == EEXIST && steps.May_name_same_file(old_text.c_str(), new_text.c_str()))
         error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
-    journal_->Clear();
+    if (steps.Left_under_temporary_name()) {
+        journal_.Keep();
+        throw Io_error(io_code::already_exists, Left_under_temporary_name_text(old_name, steps.Temporary_name()));
+    }
+    journal_.Clear();
     if (error != 0)
         Raise_io_error(steps.Error_naming_the_refused_name(error, old_text.c_str(), new_text));
 }
@@ -322,67 +473,109 @@ void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name
 std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
 {
     std::vector<Crash_repair> repairs;
-    const std::optional<std::string> journal_folder_path = Journal_folder();
-    if (!journal_folder_path)
+    const std::unique_ptr<State_folder> state_folder = open_state_folder_();
+    if (!state_folder)
         return repairs;
-    const int journal_folder = open(journal_folder_path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (journal_folder < 0)
-        return repairs;
-    for (Left_journal& journal : Left_journals(journal_folder, Full_path_of(folder_))) {
-        bool all_put_right = true;
+    const Folder_identity identity = Identity();
+    for (Left_journal& journal : Left_journals(*state_folder, Full_path_of(folder_))) {
+        bool acted = false;
+        bool left = false;
+        const bool same_folder = journal.Folder() == identity;
         const std::vector<Journal_record>& records = journal.Records();
         // Last step first: the step a kill cut short is undone before the
         // one that led to it.
-        for (auto record = records.rbegin(); record != records.rend(); ++record)
-            all_put_right = Put_right(*record, repairs) && all_put_right;
-        if (all_put_right)
+        for (auto record = records.rbegin(); record != records.rend(); ++record) {
+            const Outcome outcome = Put_right(*record, same_folder, repairs);
+            acted = acted || outcome == Outcome::acted;
+            left = left || outcome == Outcome::left;
+        }
+        // Another stick at the same path finds none of these names of ours:
+        // its journal waits for its own folder to come back.
+        if (!left && (acted || same_folder))
             journal.Remove();
     }
-    close(journal_folder);
     return repairs;
 }
 
-bool Folder_renamer::Put_right(const Journal_record& record, std::vector<Crash_repair>& repairs)
+Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, bool same_folder,
+                                                  std::vector<Crash_repair>& repairs)
 {
     const std::string& first = record.names[0];
     const std::string& second = record.names[1];
-    File_status first_status;
-    File_status second_status;
-    const bool first_exists = calls_.status(folder_, first.c_str(), first_status) == 0;
-    const bool second_exists = calls_.status(folder_, second.c_str(), second_status) == 0;
     switch (record.kind) {
-    case Journal_record::Kind::reservation:
-        // Made, not yet filled: the file is still under its own name, and
-        // the reservation is empty. Names that differ only by case may be
-        // one file, which is never taken for a reservation.
-        if (first_exists && second_exists && second_status.size == 0 && !Is_same_file(first_status, second_status) &&
-            !May_differ_only_by_case(first, second) && calls_.unlink(folder_, second.c_str()) == 0)
-            repairs.push_back({Crash_repair::Kind::reservation_removed, second, first});
-        return true;
-    case Journal_record::Kind::link:
+    case Journal_record::Kind::reservation: {
+        if (!Is_our_reservation_left(record, same_folder))
+            return Outcome::nothing_to_do;
+        if (calls_.unlink(folder_, second.c_str()) != 0)
+            return Outcome::left;
+        repairs.push_back({Crash_repair::Kind::reservation_removed, second, first});
+        return Outcome::acted;
+    }
+    case Journal_record::Kind::link: {
         // Both names on the one file: the rename is finished. Where the
         // file system folds case or spelling, two names can be one entry,
         // whose removal would lose the file: the file must have two.
-        if (first_exists && second_exists && Is_same_file(first_status, second_status) && first_status.links >= 2 &&
-            !May_differ_only_by_case(first, second) && calls_.unlink(folder_, first.c_str()) == 0)
-            repairs.push_back({Crash_repair::Kind::finished, first, second});
-        return true;
+        File_status first_status;
+        File_status second_status;
+        if (calls_.status(folder_, first.c_str(), first_status) != 0 ||
+            calls_.status(folder_, second.c_str(), second_status) != 0 || !Is_same_file(first_status, second_status) ||
+            first_status.links < 2)
+            return Outcome::nothing_to_do;
+        if (calls_.unlink(folder_, first.c_str()) != 0)
+            return Outcome::left;
+        repairs.push_back({Crash_repair::Kind::finished, first, second});
+        return Outcome::acted;
+    }
     case Journal_record::Kind::temporary: break;
     }
-    if (!second_exists)
-        return true;
     // The file was on its way through a name of ours: back to its old
     // name, or on to its new one when the old is taken.
     for (const std::string& name : {first, record.names[2]}) {
         try {
             Rename(second, name);
             repairs.push_back({Crash_repair::Kind::given_back, second, name});
-            return true;
-        } catch (const Io_error&) {
+            return Outcome::acted;
+        } catch (const Io_error& error) {
+            // Not there after all (a driver's lookup was stale): nothing of
+            // ours to put back.
+            if (error.code() == io_code::file_not_found && !Exists_in_folder(second))
+                return Outcome::nothing_to_do;
         }
     }
     repairs.push_back({Crash_repair::Kind::left_under_temporary_name, second, first});
-    return false;
+    return Outcome::left;
+}
+
+// A reservation is ours while it holds the content that no file of the
+// user's holds, read from the file itself, which no stale lookup of a
+// driver's stands in for. Killed between its making and its content, it is
+// empty: ours then only if its old name still opens (so the file was not
+// renamed over it), the two names are not one entry spelled in two cases,
+// it was made within moments of its record, and the folder is the one the
+// journal was written for, as far as its file system can tell.
+bool Folder_renamer::Is_our_reservation_left(const Journal_record& record, bool same_folder) const
+{
+    const std::string& old_name = record.names[0];
+    const std::string& reserved = record.names[1];
+    const std::string& content = record.names[2];
+    std::string held(content.size() + 1, '\0');
+    const long long got = calls_.read_file(folder_, reserved.c_str(), held.data(), held.size());
+    if (got == static_cast<long long>(content.size()) && held.compare(0, content.size(), content) == 0)
+        return true;
+    char byte;
+    File_status status;
+    const std::int64_t recorded = std::strtoll(record.names[3].c_str(), nullptr, 10);
+    constexpr std::int64_t moments = 3;  // FAT keeps times to two seconds
+    return got == 0 && (same_folder || Makes_numbers_up(folder_)) &&
+           calls_.read_file(folder_, old_name.c_str(), &byte, 1) >= 0 && !May_differ_only_by_case(old_name, reserved) &&
+           calls_.status(folder_, reserved.c_str(), status) == 0 && status.modified >= recorded - moments &&
+           status.modified <= recorded + moments;
+}
+
+bool Folder_renamer::Exists_in_folder(const std::string& name) const
+{
+    File_status status;
+    return calls_.status(folder_, name.c_str(), status) == 0;
 }
 
 void Rename_in_folder(int folder, std::string_view old_name, std::string_view new_name,

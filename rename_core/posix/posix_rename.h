@@ -1,10 +1,12 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/posix/rename_journal.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +16,8 @@ struct File_status {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
-    std::uint64_t links = 0;  // names the file has
+    std::uint64_t links = 0;    // names the file has
+    std::int64_t modified = 0;  // seconds since 1970
 };
 
 // The system calls a rename inside one open folder is made of, replaceable
@@ -31,7 +34,9 @@ struct Rename_system_calls {
     int (*rename)(int folder, const char* old_name, const char* new_name);  // replaces what new_name names
     int (*close)(int descriptor);
     long long (*write_at)(int descriptor, const char* data, std::size_t size, long long offset);  // bytes written
-    int (*truncate)(int descriptor);                                                              // to nothing
+    // At most size bytes of the file name names, never through a link or from
+    // a pipe; the bytes read.
+    long long (*read_file)(int folder, const char* name, char* data, std::size_t size);
 };
 
 const Rename_system_calls& Real_rename_system_calls();
@@ -39,17 +44,20 @@ const Rename_system_calls& Real_rename_system_calls();
 // Where the open folder is now, as a full path; empty when it cannot be told.
 std::string Full_path_of(int folder);
 
-class Rename_journal;
-struct Journal_record;
+// True where the file system makes its numbers up as it goes (FAT, exFAT,
+// FUSE, SMB): the same folder or file may show another identity from one
+// look to the next, and another may show the same.
+bool Makes_numbers_up(int folder);
 
 // Renames inside one open folder, never replacing what a new name already
 // names. Where the file system lacks the no-replace rename, the steps of the
-// route taken instead are written ahead in a journal beside the files, so
-// that a kill at any moment leaves nothing the next opening of the folder
-// cannot put right.
+// route taken instead are written ahead in a journal in the user's state
+// folder, so that a kill at any moment leaves nothing the next opening of
+// the folder cannot put right.
 class Folder_renamer {
 public:
-    explicit Folder_renamer(int folder, const Rename_system_calls& calls = Real_rename_system_calls());
+    explicit Folder_renamer(int folder, const Rename_system_calls& calls = Real_rename_system_calls(),
+                            State_folder_opener open_state_folder = Open_user_state_folder);
     ~Folder_renamer();
     Folder_renamer(const Folder_renamer&) = delete;
     Folder_renamer& operator=(const Folder_renamer&) = delete;
@@ -58,18 +66,31 @@ public:
     // old name.
     void Rename(std::string_view old_name, std::string_view new_name);
 
-    // Reads the journals that runs or undos killed in this folder left and
-    // puts each file they name back under its old or new name, removing the
-    // reservations they made; what was done, for the user to be told.
+    // Reads the journals that runs or undos killed in this folder left, the
+    // oldest first, and puts each file they name back under its old or new
+    // name, removing the reservations they made; what was done, for the
+    // user to be told. A journal is spent once nothing it names is left to
+    // put right and it is known to be this folder's; else it is kept.
     std::vector<Crash_repair> Put_right_killed_renames();
 
+    // Some file was renamed on a route no journal could record.
+    bool Went_without_journal() const { return journal_.Went_without(); }
+
 private:
-    // False when the file could not be put right (both its names are taken).
-    bool Put_right(const Journal_record& record, std::vector<Crash_repair>& repairs);
+    enum class Outcome { acted, nothing_to_do, left };
+    // same_folder: the journal's folder is this one by its identity.
+    Outcome Put_right(const Journal_record& record, bool same_folder, std::vector<Crash_repair>& repairs);
+    Folder_identity Identity() const;
+    bool Exists_in_folder(const std::string& name) const;
+    bool Is_our_reservation_left(const Journal_record& record, bool same_folder) const;
 
     int folder_;
     const Rename_system_calls& calls_;
-    std::unique_ptr<Rename_journal> journal_;
+    State_folder_opener open_state_folder_;
+    Rename_journal journal_;
+    // Makes the names of our own that no other program chooses.
+    std::uint64_t token_;
+    std::uint64_t tokens_used_ = 0;
 };
 
 // One rename with a journal of its own, for a caller with a single rename to make.

@@ -70,9 +70,9 @@ public:
         }
     }
 
-    void Truncate() override
+    void Truncate(std::uint64_t size) override
     {
-        if (ftruncate(descriptor_.get(), 0) != 0)
+        if (ftruncate(descriptor_.get(), static_cast<off_t>(size)) != 0)
             Raise_io_error(errno);
     }
 

@@ -1,21 +1,22 @@
 #include "rename_core/posix/rename_journal.h"
 
+#include "rename_core/checksum.h"
+#include "rename_core/io_error.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <charconv>
 #include <utility>
 
 namespace quillot {
 
 namespace {
 
-constexpr std::string_view journal_heading = "quillot rename journal 1\n";
+constexpr std::string_view journal_heading = "quillot rename journal 2\n";
 constexpr std::string_view journal_prefix = "journal-";
+// A journal is cut back after every file: a few records at most. What lies
+// past this is not read, whatever put it there.
+constexpr std::size_t max_journal_bytes = 64 * 1024;
 constexpr char hex_digits[] = "0123456789abcdef";
 
 // Names are bytes of any value: written as hexadecimal, a record is one
@@ -52,78 +53,112 @@ std::optional<std::string> Bytes_of_hex(std::string_view hex)
 
 std::size_t Name_count_of(Journal_record::Kind kind)
 {
-    return kind == Journal_record::Kind::temporary ? 3 : 2;
+    switch (kind) {
+    case Journal_record::Kind::reservation: return 4;
+    case Journal_record::Kind::link: return 2;
+    case Journal_record::Kind::temporary: return 3;
+    }
+    return 0;
 }
 
-std::string Content_of(int descriptor)
+bool Is_decimal(std::string_view text)
 {
-    std::string content;
-    char buffer[4096];
-    ssize_t length;
-    while ((length = read(descriptor, buffer, sizeof buffer)) > 0)
-        content.append(buffer, static_cast<std::size_t>(length));
-    return content;
+    return !text.empty() && text.size() < 20 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The records of a journal's content when it is one kept for the folder at
-// folder_path: the heading, the folder's path, then one record per line.
-std::optional<std::vector<Journal_record>> Records_of(std::string_view content, std::string_view folder_path)
+// An entry of the folder itself: a record naming "../victim" or a name cut
+// at a NUL byte would have recovery act outside the names it made.
+bool Is_entry_name(std::string_view name)
 {
-    const std::string heading = std::string(journal_heading) + Hex_of(folder_path) + '\n';
-    if (content.substr(0, heading.size()) != heading)
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::string Heading_of(std::string_view folder_path, Folder_identity folder)
+{
+    return std::string(journal_heading) + "folder " + Hex_of(folder_path) + "\nidentity " +
+           std::to_string(folder.device) + ' ' + std::to_string(folder.inode) + '\n';
+}
+
+std::optional<std::uint64_t> Number_of(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
         return std::nullopt;
-    content.remove_prefix(heading.size());
+    return value;
+}
+
+// The identity a journal's heading gives, when it is one kept for the
+// folder at folder_path; content is what follows the heading.
+std::optional<Folder_identity> Folder_of_heading(std::string_view& content, std::string_view folder_path)
+{
+    const std::string expected = std::string(journal_heading) + "folder " + Hex_of(folder_path) + "\nidentity ";
+    if (!content.starts_with(expected))
+        return std::nullopt;
+    content.remove_prefix(expected.size());
+    const std::size_t end = content.find('\n');
+    const std::string_view identity = content.substr(0, end);
+    const std::size_t space = identity.find(' ');
+    const auto device = Number_of(identity.substr(0, space));
+    const auto inode = space == std::string_view::npos ? std::nullopt : Number_of(identity.substr(space + 1));
+    if (end == std::string_view::npos || !device || !inode)
+        return std::nullopt;
+    content.remove_prefix(end + 1);
+    return Folder_identity{*device, *inode};
+}
+
+// The whole records of a journal's content, in the order they were written.
+// A line that is not a whole record (cut by a kill or a full disk, damaged)
+// is passed over: the records around it still say which names are ours.
+std::vector<Journal_record> Records_of(std::string_view content)
+{
     std::vector<Journal_record> records;
     std::size_t end;
-    // A last line without its end is a record the kill cut short: its step
-    // was never taken.
     while ((end = content.find('\n')) != std::string_view::npos) {
-        const std::optional<Journal_record> record = Journal_record_of(content.substr(0, end));
-        if (!record)
-            return std::nullopt;
-        records.push_back(*record);
+        if (std::optional<Journal_record> record = Journal_record_of(content.substr(0, end)))
+            records.push_back(std::move(*record));
         content.remove_prefix(end + 1);
     }
     return records;
 }
 
-bool Make_folder(const std::string& path)
+// When the journal was made, from its name.
+std::optional<std::chrono::system_clock::time_point> Made_at(std::string_view name)
 {
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+    name.remove_prefix(journal_prefix.size());
+    const auto micro = Number_of(name.substr(0, name.find('-')));
+    if (!micro)
+        return std::nullopt;
+    return std::chrono::system_clock::time_point(std::chrono::microseconds(*micro));
+}
+
+std::string New_journal_name(int attempt)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::string micro = std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    micro.insert(0, micro.size() < 17 ? 17 - micro.size() : 0, '0');
+    return std::string(journal_prefix) + micro + "-" + std::to_string(attempt);
 }
 
 }  // namespace
-
-std::optional<std::string> Journal_folder()
-{
-    std::string base;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
-        base = state;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.local/state";
-    else
-        return std::nullopt;
-    // Each level in turn, as mkdir makes one at a time.
-    for (std::size_t slash = base.find('/', 1); slash != std::string::npos; slash = base.find('/', slash + 1))
-        Make_folder(base.substr(0, slash));
-    const std::string folder = base + "/quillot";
-    if (!Make_folder(base) || !Make_folder(folder))
-        return std::nullopt;
-    return folder;
-}
 
 std::string Journal_line_of(const Journal_record& record)
 {
     std::string line(1, static_cast<char>(record.kind));
     for (const std::string& name : record.names)
         line += ' ' + Hex_of(name);
-    return line + '\n';
+    return line + ' ' + Checksum_of(line) + '\n';
 }
 
 std::optional<Journal_record> Journal_record_of(std::string_view line)
 {
-    if (line.empty())
+    const std::size_t last_space = line.rfind(' ');
+    if (line.empty() || last_space == std::string_view::npos ||
+        line.substr(last_space + 1) != Checksum_of(line.substr(0, last_space)))
         return std::nullopt;
+    line = line.substr(0, last_space);
     const auto kind = static_cast<Journal_record::Kind>(line[0]);
     if (kind != Journal_record::Kind::reservation && kind != Journal_record::Kind::link &&
         kind != Journal_record::Kind::temporary)
@@ -135,158 +170,160 @@ std::optional<Journal_record> Journal_record_of(std::string_view line)
             return std::nullopt;
         line.remove_prefix(1);
         const std::size_t end = std::min(line.find(' '), line.size());
-        const std::optional<std::string> name = Bytes_of_hex(line.substr(0, end));
+        std::optional<std::string> name = Bytes_of_hex(line.substr(0, end));
         if (!name)
             return std::nullopt;
-        record.names.push_back(*name);
+        record.names.push_back(std::move(*name));
         line.remove_prefix(end);
     }
     if (record.names.size() != Name_count_of(kind))
         return std::nullopt;
+    // A reservation's content is bytes of our own, and its time a number.
+    const bool reservation = kind == Journal_record::Kind::reservation;
+    const std::size_t entry_names = reservation ? 2 : record.names.size();
+    if (!std::all_of(record.names.begin(), record.names.begin() + entry_names, Is_entry_name) ||
+        (reservation && !Is_decimal(record.names[3])))
+        return std::nullopt;
     return record;
 }
 
-Rename_journal::Rename_journal(std::string folder_path, const Rename_system_calls& calls)
+Rename_journal::Rename_journal(std::string folder_path, Folder_identity folder, State_folder_opener open_folder)
     : folder_path_(std::move(folder_path)),
-      calls_(calls)
+      folder_(folder),
+      open_folder_(std::move(open_folder))
 {}
 
 Rename_journal::~Rename_journal()
 {
-    if (descriptor_ >= 0) {
-        calls_.unlink(journal_folder_, name_.c_str());
-        calls_.close(descriptor_);
+    // Records left in it name a file that could not be put back: the next
+    // opening of the folder takes it up.
+    if (file_ && length_ == heading_length_) {
+        try {
+            file_->Remove();
+        } catch (const Io_error&) {
+        }
     }
-    if (journal_folder_ >= 0)
-        close(journal_folder_);
+}
+
+bool Rename_journal::Open()
+{
+    if (!state_folder_)
+        state_folder_ = open_folder_();
+    if (!state_folder_)
+        return false;
+    try {
+        for (int attempt = 0; attempt < 100 && !file_; ++attempt)
+            file_ = state_folder_->Create(New_journal_name(attempt));
+        if (!file_)
+            return false;
+        const std::string heading = Heading_of(folder_path_, folder_);
+        file_->Append(heading);
+        heading_length_ = kept_length_ = length_ = heading.size();
+        return true;
+    } catch (const Io_error&) {
+        if (file_)
+            file_->Remove();
+        file_.reset();
+        return false;
+    }
 }
 
 int Rename_journal::Write(const Journal_record& record)
 {
-    if (descriptor_ < 0) {
-        if (no_journal_folder_)
-            return 0;
-        const std::optional<std::string> folder = Journal_folder();
-        // No folder to keep journals in (no home, or one that cannot be
-        // written): the route still replaces nothing, only what a kill
-        // leaves is not put right by itself.
-        if (!folder) {
-            no_journal_folder_ = true;
-            return 0;
-        }
-        if (const int error = Open(*folder); error != 0)
-            return error;
+    if (!file_ && !no_state_folder_ && !Open())
+        no_state_folder_ = true;
+    // No folder to keep journals in (no home, a read-only one, a full disk):
+    // the route still replaces nothing, only what a kill leaves would not be
+    // put right by itself.
+    if (no_state_folder_) {
+        went_without_ = true;
+        return 0;
     }
-    std::string text;
-    if (length_ == 0)
-        text = std::string(journal_heading) + Hex_of(folder_path_) + '\n';
-    text += Journal_line_of(record);
-    errno = 0;
-    if (calls_.write_at(descriptor_, text.data(), text.size(), length_) != static_cast<long long>(text.size()))
-        return errno == 0 ? EIO : errno;
-    length_ += static_cast<long long>(text.size());
+    const std::string line = Journal_line_of(record);
+    try {
+        file_->Append(line);
+    } catch (const Io_error& error) {
+        // Cut back to the records before it, so that the journal stays whole
+        // lines; the step is not taken.
+        try {
+            file_->Truncate(length_);
+        } catch (const Io_error&) {
+        }
+        return error.code() == io_code::disk_full_system ? ENOSPC : EIO;
+    }
+    length_ += line.size();
     return 0;
 }
 
 void Rename_journal::Clear()
 {
-    if (descriptor_ < 0 || length_ == 0)
+    if (!file_ || length_ == kept_length_)
         return;
     // Should this fail, the records stay, and what they say of the names
     // is checked against the disk before anything is done with them.
-    if (calls_.truncate(descriptor_) == 0)
-        length_ = 0;
+    try {
+        file_->Truncate(kept_length_);
+        length_ = kept_length_;
+    } catch (const Io_error&) {
+    }
 }
 
-int Rename_journal::Open(const std::string& journal_folder)
-{
-    if (journal_folder_ < 0) {
-        journal_folder_ = open(journal_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (journal_folder_ < 0)
-            return errno;
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = std::string(journal_prefix) + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        const int descriptor = calls_.create_exclusive(journal_folder_, name.c_str());
-        if (descriptor < 0) {
-            if (errno == EEXIST)
-                continue;
-            return errno;
-        }
-        // Held until the journal is closed: the sign that its writer lives.
-        // Another run may have taken the new, empty file for a left one in
-        // the moment before: it locks it and removes it, so the name is
-        // then given up for the next.
-        struct stat status;
-        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 || fstat(descriptor, &status) != 0 || status.st_nlink == 0) {
-            calls_.close(descriptor);
-            continue;
-        }
-        descriptor_ = descriptor;
-        name_ = name;
-        length_ = 0;
-        return 0;
-    }
-    return EEXIST;
-}
-
-Left_journal::Left_journal(int journal_folder, std::string name, int descriptor, std::vector<Journal_record> records)
-    : journal_folder_(journal_folder),
-      name_(std::move(name)),
-      descriptor_(descriptor),
+Left_journal::Left_journal(std::unique_ptr<State_file> file, Folder_identity folder,
+                           std::vector<Journal_record> records)
+    : file_(std::move(file)),
+      folder_(folder),
       records_(std::move(records))
 {}
-
-Left_journal::Left_journal(Left_journal&& other) noexcept
-    : journal_folder_(other.journal_folder_),
-      name_(std::move(other.name_)),
-      descriptor_(std::exchange(other.descriptor_, -1)),
-      records_(std::move(other.records_))
-{}
-
-Left_journal::~Left_journal()
-{
-    if (descriptor_ >= 0)
-        close(descriptor_);
-}
 
 void Left_journal::Remove()
 {
     // Still locked, so that no writer takes the name up before it is gone.
-    unlinkat(journal_folder_, name_.c_str(), 0);
+    try {
+        file_->Remove();
+    } catch (const Io_error&) {
+        // Left where it is, it is read again next time; what it says is
+        // checked against the disk again, so nothing is done twice.
+    }
 }
 
-std::vector<Left_journal> Left_journals(int journal_folder, std::string_view folder_path)
+std::vector<Left_journal> Left_journals(State_folder& state_folder, std::string_view folder_path)
 {
+    using Locking = State_folder::Locking;
+    std::vector<std::string> names = state_folder.Names(journal_prefix);
+    std::sort(names.begin(), names.end());
     std::vector<Left_journal> left;
-    const int listed = openat(journal_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* directory = listed < 0 ? nullptr : fdopendir(listed);
-    if (!directory) {
-        if (listed >= 0)
-            close(listed);
-        return left;
-    }
-    while (const dirent* entry = readdir(directory)) {
-        std::string name = entry->d_name;
-        if (name.compare(0, journal_prefix.size(), journal_prefix) != 0)
-            continue;
-        const int descriptor = openat(journal_folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        // Locked: its writer lives, or another run is putting it right now.
-        // An empty journal is one killed before its first record: nothing
-        // to put right, whichever folder it was for.
-        std::optional<std::vector<Journal_record>> records;
-        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-            const std::string content = Content_of(descriptor);
-            records = content.empty() ? std::vector<Journal_record>{} : Records_of(content, folder_path);
+    const auto now = std::chrono::system_clock::now();
+    for (const std::string& name : names) {
+        std::unique_ptr<State_file> file;
+        try {
+            // Read without its lock first: a journal of another folder is
+            // none of this run's business, live or not.
+            file = state_folder.Open(name, Locking::none);
+            if (!file)
+                continue;
+            const std::string start = file->Read(0, max_journal_bytes);
+            const std::optional<std::chrono::system_clock::time_point> made = Made_at(name);
+            if (start.empty() || (made && now - *made > journal_kept_for)) {
+                // Killed before its heading, or kept long enough: it goes,
+                // unless its writer lives.
+                if (std::unique_ptr<State_file> held = state_folder.Open(name, Locking::now))
+                    held->Remove();
+                continue;
+            }
+            std::string_view content = start;
+            if (!Folder_of_heading(content, folder_path))
+                continue;
+            file = state_folder.Open(name, Locking::briefly);
+            if (!file)
+                continue;  // its writer lives: a run going on in this folder
+            const std::string locked = file->Read(0, max_journal_bytes);
+            content = locked;
+            const std::optional<Folder_identity> folder = Folder_of_heading(content, folder_path);
+            if (folder)
+                left.emplace_back(std::move(file), *folder, Records_of(content));
+        } catch (const Io_error&) {
         }
-        if (records)
-            left.emplace_back(journal_folder, std::move(name), descriptor, std::move(*records));
-        else
-            close(descriptor);
     }
-    closedir(directory);
     return left;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "rename_core/posix/posix_rename.h"
+#include "rename_core/file_system.h"
+#include "rename_core/state_folder.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,87 +14,99 @@
 namespace quillot {
 
 // One step of a rename route that, cut short by a kill or a power loss,
-// would leave a file somewhere other than its old or its new name.
+// would leave a file somewhere other than its old or its new name. Each
+// name a record holds is proof the step's maker can recognise later: a
+// temporary name no other program chooses, a reservation whose content is
+// a token of its own.
 struct Journal_record {
     enum class Kind : char {
-        reservation = 'R',  // names[1] is about to be created empty, for names[0] to be renamed over it
-        link = 'L',         // names[0] is about to get names[1] as a second name, then lose its own
-        temporary = 'T',    // names[0] is about to move to names[1] on its way to names[2]
+        // names[1] is about to be made, holding names[2], for names[0] to be
+        // renamed over it; names[3] is when, in seconds since 1970
+        reservation = 'R',
+        link = 'L',       // names[0] is about to get names[1] as a second name, then lose its own
+        temporary = 'T',  // names[0] is about to move to names[1] on its way to names[2]
     };
     Kind kind;
     std::vector<std::string> names;
     friend bool operator==(const Journal_record&, const Journal_record&) = default;
 };
 
-// The folder the journals are kept in: $XDG_STATE_HOME/quillot, else
-// ~/.local/state/quillot, made when missing. Not beside the files: FUSE FAT
-// was seen to give a journal's bytes to another file of the folder, and a
-// stick should hold nothing but the user's files. Nothing when there is no
-// such folder to be had.
-std::optional<std::string> Journal_folder();
+using State_folder_opener = std::function<std::unique_ptr<State_folder>()>;
 
-// A small file in the journal folder, written before each step of a route
-// other than the plain no-replace rename in one folder, emptied once the
-// rename it is about is over, and removed when the folder is closed. It is
-// locked while its writer lives, so a journal found unlocked is one a killed
-// run left, and says for certain which names in its folder are ours.
+// A small file in the user's state folder, written before each step of a
+// route other than the plain no-replace rename, cut back once the rename it
+// is about ended with its file under its old or its new name, and removed
+// when the folder is closed with nothing in it. It is locked while its
+// writer lives, so a journal found unlocked is one a killed run left, or
+// one whose file could not be put back.
 class Rename_journal {
 public:
-    // folder_path: the full path of the folder the renames are made in.
-    Rename_journal(std::string folder_path, const Rename_system_calls& calls);
+    Rename_journal(std::string folder_path, Folder_identity folder, State_folder_opener open_folder);
     ~Rename_journal();
     Rename_journal(const Rename_journal&) = delete;
     Rename_journal& operator=(const Rename_journal&) = delete;
 
     // 0 once the record is written ahead of its step, else the errno value
-    // that keeps the step from being taken.
+    // that keeps the step from being taken. With no state folder to be had,
+    // 0: the step goes on unrecorded, and Went_without says so.
     int Write(const Journal_record& record);
-    // The rename the records were about is over, whichever way it ended.
+    // The rename the records were about ended with its file under its old
+    // or its new name.
     void Clear();
+    // The records written so far name a file that could not be put back:
+    // they stay for the next opening of the folder, whatever follows.
+    void Keep() { kept_length_ = length_; }
+    // A step was taken that no journal holds: what a kill would leave of
+    // it would not be put right by itself.
+    bool Went_without() const { return went_without_; }
 
 private:
-    int Open(const std::string& journal_folder);
+    bool Open();
 
     std::string folder_path_;
-    const Rename_system_calls& calls_;
-    bool no_journal_folder_ = false;
-    int journal_folder_ = -1;
-    int descriptor_ = -1;
-    std::string name_;
-    long long length_ = 0;
+    Folder_identity folder_;
+    State_folder_opener open_folder_;
+    std::unique_ptr<State_folder> state_folder_;
+    std::unique_ptr<State_file> file_;
+    bool no_state_folder_ = false;
+    bool went_without_ = false;
+    std::uint64_t heading_length_ = 0;
+    std::uint64_t kept_length_ = 0;  // the heading and the records kept
+    std::uint64_t length_ = 0;
 };
 
-// A journal that a run or undo killed in a folder left, with its records in
-// the order they were written (a record the kill cut short is left out). It
-// stays locked, so that no other run takes it up too, until it is removed
-// or dropped.
+// A journal that a run or undo killed in a folder left, with its whole
+// records in the order they were written. It stays locked, so that no
+// other run takes it up too, until it goes.
 class Left_journal {
 public:
-    Left_journal(int journal_folder, std::string name, int descriptor, std::vector<Journal_record> records);
-    ~Left_journal();
-    Left_journal(Left_journal&& other) noexcept;
-    Left_journal(const Left_journal&) = delete;
-    Left_journal& operator=(const Left_journal&) = delete;
-    Left_journal& operator=(Left_journal&&) = delete;
+    Left_journal(std::unique_ptr<State_file> file, Folder_identity folder, std::vector<Journal_record> records);
 
     const std::vector<Journal_record>& Records() const { return records_; }
-    // Everything it recorded has been put right.
+    // The identity of the folder its writer renamed in.
+    Folder_identity Folder() const { return folder_; }
+    // Everything it recorded is settled.
     void Remove();
 
 private:
-    int journal_folder_;
-    std::string name_;
-    int descriptor_;
+    std::unique_ptr<State_file> file_;
+    Folder_identity folder_;
     std::vector<Journal_record> records_;
 };
 
-// The journals left by killed runs or undos in the folder at folder_path.
-// journal_folder is an open descriptor of the journal folder, kept open as
-// long as the journals are.
-std::vector<Left_journal> Left_journals(int journal_folder, std::string_view folder_path);
+// How long a journal whose folder could not be told for certain is kept,
+// should its stick come back.
+inline constexpr std::chrono::hours journal_kept_for{24 * 30};
+
+// The journals left for the folder at folder_path, oldest first. Only their
+// headings are read before they are known to be this folder's, and no
+// journal past a small size is read further; a journal another run reads at
+// the moment is waited for briefly. Journals kept past journal_kept_for go.
+std::vector<Left_journal> Left_journals(State_folder& state_folder, std::string_view folder_path);
 
 // The text of a record as the journal holds it, and back; nothing back for
-// a text that is not a whole record.
+// a text that is not a whole record or names what is not a name of the
+// folder's own.
 std::string Journal_line_of(const Journal_record& record);
 std::optional<Journal_record> Journal_record_of(std::string_view line);
 

@@ -62,10 +62,11 @@ public:
         }
     }
 
-    void Truncate() override
+    void Truncate(std::uint64_t size) override
     {
-        LARGE_INTEGER start{};
-        if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(size);
+        if (!SetFilePointerEx(file_.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
             Raise_last_error();
     }
 

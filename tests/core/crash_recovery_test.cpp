@@ -1,3 +1,4 @@
+#include "rename_core/checksum.h"
 #include "rename_core/crash_repairs_report.h"
 #include "rename_core/io_error.h"
 #include "rename_core/posix/posix_file_system.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,8 +104,16 @@ Names Journals_in(const std::string& state_folder)
     Names names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(state_folder + "/quillot", error))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename().string().starts_with("journal-"))
+            names.push_back(entry.path().filename().string());
     return names;
+}
+
+Folder_identity Identity_of(int folder)
+{
+    struct stat status;
+    fstat(folder, &status);
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 // Killed before each call of its route in turn, the rename leaves what the
@@ -152,15 +162,16 @@ TEST_P(Killed_rename, NextOpeningLeavesTheFileUnderItsOldOrNewNameAlone)
         EXPECT_GT(kills_needing_repair, 0) << "no kill left anything to put right: the route is not exercised";
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, Killed_rename,
-                         ::testing::Values(Route{"reservation", &by_reservation, false, "old", "new"},
-                                           Route{"reservation_users_empty_file", &by_reservation, false, "old", "new",
-                                                 true},
-                                           Route{"hard_link", &by_link, false, "old", "new"},
-                                           Route{"case_only_with_flag", &with_flag, true, "photo", "Photo"},
-                                           Route{"case_only_by_link", &by_link, true, "photo", "Photo"},
-                                           Route{"case_only_by_reservation", &by_reservation, true, "photo", "Photo"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Routes, Killed_rename,
+    ::testing::Values(Route{"reservation", &by_reservation, false, "old", "new"},
+                      Route{"reservation_users_empty_file", &by_reservation, false, "old", "new", true},
+                      Route{"hard_link", &by_link, false, "old", "new"},
+                      Route{"accented_by_reservation", &by_reservation, false, "Noël.txt", "Noèl.txt"},
+                      Route{"case_only_with_flag", &with_flag, true, "photo", "Photo"},
+                      Route{"case_only_by_link", &by_link, true, "photo", "Photo"},
+                      Route{"case_only_by_reservation", &by_reservation, true, "photo", "Photo"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 class Crash_recovery : public ::testing::Test {
 protected:
@@ -173,11 +184,12 @@ protected:
 
     // Leaves a journal with one record for the folder at folder_path, as a
     // process killed after writing it would.
-    void Leave_journal_of_killed_run(const std::string& folder_path, const Journal_record& record)
+    void Leave_journal_of_killed_run(const std::string& folder_path, const Journal_record& record,
+                                     Folder_identity identity = {})
     {
         const pid_t child = fork();
         if (child == 0) {
-            Rename_journal journal(folder_path, Real);
+            Rename_journal journal(folder_path, identity, Open_user_state_folder);
             _exit(journal.Write(record) == 0 ? 0 : 1);
         }
         int status = 0;
@@ -196,7 +208,7 @@ TEST_F(Crash_recovery, JournalOfALiveRunOrOfAnotherFolderIsLeftAlone)
 {
     folder.Create_file(".quillot-1-0", "content");
     const Journal_record on_its_way{Journal_record::Kind::temporary, {"photo", ".quillot-1-0", "Photo"}};
-    Rename_journal live(Full_path_of(descriptor), Real);
+    Rename_journal live(Full_path_of(descriptor), Identity_of(descriptor), Open_user_state_folder);
     ASSERT_EQ(live.Write(on_its_way), 0);
     Temp_directory other;
     Leave_journal_of_killed_run(other.path(), on_its_way);
@@ -211,10 +223,11 @@ TEST_F(Crash_recovery, JournalOfALiveRunOrOfAnotherFolderIsLeftAlone)
 TEST_F(Crash_recovery, NextRunPutsRightBeforeListingAndSaysSo)
 {
     folder.Create_file("photo_2009", "photo");
-    folder.Create_file("photo_2010", "");
+    folder.Create_file("photo_2010", "quillot reservation 7\n");
     folder.Create_file(".quillot-7-0", "notes");
-    Leave_journal_of_killed_run(Full_path_of(descriptor),
-                                {Journal_record::Kind::reservation, {"photo_2009", "photo_2010"}});
+    Leave_journal_of_killed_run(
+        Full_path_of(descriptor),
+        {Journal_record::Kind::reservation, {"photo_2009", "photo_2010", "quillot reservation 7\n", "0"}});
     Leave_journal_of_killed_run(Full_path_of(descriptor),
                                 {Journal_record::Kind::temporary, {"notes_2009", ".quillot-7-0", "notes_2010"}});
     testing::Recording_run_window window;
@@ -261,8 +274,8 @@ TEST(Journal_record, ReadsBackExactlyAndRefusesWhatIsNotARecord)
         return bytes;
     }();
     for (const Journal_record& record :
-         {Journal_record{Journal_record::Kind::reservation, {"old", "new"}},
-          Journal_record{Journal_record::Kind::link, {"a b\nc", every_byte}},
+         {Journal_record{Journal_record::Kind::reservation, {"old", "new", std::string("\0\n token", 8), "1797135500"}},
+          Journal_record{Journal_record::Kind::link, {"a b\nc", every_byte.substr(0, 46) + every_byte.substr(47)}},
           Journal_record{Journal_record::Kind::temporary, {"photo", ".quillot-1-0", "Photo"}}}) {
         std::string line = Journal_line_of(record);
         ASSERT_EQ(line.back(), '\n');
@@ -270,8 +283,18 @@ TEST(Journal_record, ReadsBackExactlyAndRefusesWhatIsNotARecord)
         EXPECT_EQ(line.find('\n'), std::string::npos);
         EXPECT_EQ(Journal_record_of(line), record);
     }
-    for (const char* not_a_record : {"", "R", "X 6f6c64 6e6577", "R 6f6c64", "R 6f6c64 6e6577 6f", "R 6f6c6 6e6577",
-                                     "R 6f6c64 6e65zz", "R  6f6c64 6e6577", "T 6f6c64 6e6577", "L 6f6c64 6e6577 "})
+    // Each line as a record's, with its check: refused for what it holds.
+    const auto with_check = [](std::string line) { return line + ' ' + Checksum_of(line); };
+    const std::string refused[] = {"", "R", with_check("X 6f6c64 6e6577"), with_check("R 6f6c64"),
+                                   with_check("L 6f6c64 6e6577 6f"), with_check("L 6f6c6 6e6577"),
+                                   with_check("L 6f6c64 6e65zz"), with_check("L  6f6c64 6e6577"),
+                                   with_check("T 6f6c64 6e6577"),
+                                   // A name outside the folder, the folder itself, one a NUL byte would cut.
+                                   with_check("L 2e2e2f76696374696d 6e6577"), with_check("L 2e2e 6e6577"),
+                                   with_check("L 6f6c6400 6e6577"), with_check("T 6f6c64 2f746d702f78 6e6577"),
+                                   // A good record with one byte changed, or its check cut.
+                                   "L 6f6c64 6e6577 " + Checksum_of("L 6f6c64 6e6576"), "L 6f6c64 6e6577"};
+    for (const std::string& not_a_record : refused)
         EXPECT_FALSE(Journal_record_of(not_a_record)) << not_a_record;
 }
 

@@ -176,7 +176,7 @@ TEST_F(Rename_fallback, FailedUnlinkOfOldNameLeavesOnlyOldName)
     folder.Create_file("old");
     const Rename_system_calls unlink_fails{
         Refuse_flag,    Watched_link,   Refuse_unlink_of_old, Watched_create,   Watched_descriptor_status,
-        Watched_status, Watched_rename, Watched_close,        Watched_write_at, Watched_truncate};
+        Watched_status, Watched_rename, Watched_close,        Watched_write_at, Watched_read_file};
     EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", unlink_fails); }), io_code::sharing_violation);
     EXPECT_EQ(folder.Names(), Names{"old"});
 }
@@ -185,9 +185,9 @@ TEST_F(Rename_fallback, ReservationIsRemovedWhenTheRenameFails)
 {
     for (const auto& failing :
          {Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Watched_descriptor_status,
-                              Watched_status, Failing_rename, Watched_close, Watched_write_at, Watched_truncate},
+                              Watched_status, Failing_rename, Watched_close, Watched_write_at, Watched_read_file},
           Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Failing_descriptor_status,
-                              Watched_status, Watched_rename, Watched_close, Watched_write_at, Watched_truncate}}) {
+                              Watched_status, Watched_rename, Watched_close, Watched_write_at, Watched_read_file}}) {
         folder.Create_file("old");
         EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", failing); }), io_code::device_failure);
         EXPECT_EQ(folder.Names(), Names{"old"});
@@ -245,12 +245,12 @@ int Refuse_link_with_code(int, const char*, const char*)
 // hard links) leads to the next route, not to a failure.
 TEST_F(Rename_fallback, EveryCodeForAMissingFlagOrLinkLeadsToTheNextRoute)
 {
-    const Rename_system_calls flag_refused{Refuse_flag_with_code,     Watched_link,    Watched_unlink, Watched_create,
-                                           Watched_descriptor_status, Watched_status,  Watched_rename, Watched_close,
-                                           Watched_write_at,          Watched_truncate};
+    const Rename_system_calls flag_refused{Refuse_flag_with_code,     Watched_link,     Watched_unlink, Watched_create,
+                                           Watched_descriptor_status, Watched_status,   Watched_rename, Watched_close,
+                                           Watched_write_at,          Watched_read_file};
     const Rename_system_calls both_refused{
         Refuse_flag_with_code, Refuse_link_with_code, Watched_unlink, Watched_create,   Watched_descriptor_status,
-        Watched_status,        Watched_rename,        Watched_close,  Watched_write_at, Watched_truncate};
+        Watched_status,        Watched_rename,        Watched_close,  Watched_write_at, Watched_read_file};
     for (const int code : {EINVAL, ENOSYS, ENOTSUP, EOPNOTSUPP}) {
         for (const Rename_system_calls* calls : {&flag_refused, &both_refused}) {
             SCOPED_TRACE(std::to_string(code) + (calls == &flag_refused ? " by link" : " by reservation"));
@@ -279,7 +279,7 @@ TEST_F(Rename_fallback, NameRefusedWithAnotherCodeIsReportedAsAnIncorrectName)
 {
     const Rename_system_calls refusing{
         Refuse_flag,    Refuse_link,    Watched_unlink, Create_refusing_name, Watched_descriptor_status,
-        Watched_status, Watched_rename, Watched_close,  Watched_write_at,     Watched_truncate};
+        Watched_status, Watched_rename, Watched_close,  Watched_write_at,     Watched_read_file};
     const struct {
         int answer;
         std::string new_name;

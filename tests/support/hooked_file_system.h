@@ -56,6 +56,7 @@ private:
         bool Has_stable_identity() const override { return inner_->Has_stable_identity(); }
         bool Holds(std::string_view name) const override { return inner_->Holds(name); }
         std::vector<Crash_repair> Crash_repairs() const override { return inner_->Crash_repairs(); }
+        bool Renamed_without_journal() const override { return inner_->Renamed_without_journal(); }
         std::string Full_path() const override { return inner_->Full_path(); }
 
     private:

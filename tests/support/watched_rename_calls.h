@@ -72,9 +72,9 @@ inline long long Watched_write_at(int d, const char* data, std::size_t size, lon
 {
     return before_each_call(), Real().write_at(d, data, size, offset);
 }
-inline int Watched_truncate(int d)
+inline long long Watched_read_file(int f, const char* a, char* data, std::size_t size)
 {
-    return before_each_call(), Real().truncate(d);
+    return before_each_call(), Real().read_file(f, Name_seen(a).c_str(), data, size);
 }
 
 // A file system without the no-replace flag, and one without hard links.
@@ -88,14 +88,14 @@ inline int Refuse_link(int, const char*, const char*)
 }
 
 // The three routes a rename can take.
-inline const Rename_system_calls with_flag{Watched_rename_noreplace,  Watched_link,    Watched_unlink, Watched_create,
-                                           Watched_descriptor_status, Watched_status,  Watched_rename, Watched_close,
-                                           Watched_write_at,          Watched_truncate};
+inline const Rename_system_calls with_flag{Watched_rename_noreplace,  Watched_link,     Watched_unlink, Watched_create,
+                                           Watched_descriptor_status, Watched_status,   Watched_rename, Watched_close,
+                                           Watched_write_at,          Watched_read_file};
 inline const Rename_system_calls by_link{
     Refuse_flag,    Watched_link,   Watched_unlink, Watched_create,   Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_truncate};
+    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_read_file};
 inline const Rename_system_calls by_reservation{
     Refuse_flag,    Refuse_link,    Watched_unlink, Watched_create,   Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_truncate};
+    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_read_file};
 
 }  // namespace quillot::testing

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillot {
+
+// FNV-1a over 64 bits: enough to tell a record that was damaged, cut or
+// edited from one written whole; not a defence against a forger.
+class Checksum {
+public:
+    void Add(std::string_view bytes)
+    {
+        for (const char byte : bytes)
+            value_ = (value_ ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+    }
+    // Sixteen hexadecimal digits.
+    std::string Hex() const
+    {
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string hex(16, '0');
+        for (int index = 0; index < 16; ++index)
+            hex[static_cast<std::size_t>(15 - index)] = digits[(value_ >> (4 * index)) & 0xf];
+        return hex;
+    }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325;
+};
+
+inline std::string Checksum_of(std::string_view bytes)
+{
+    Checksum checksum;
+    checksum.Add(bytes);
+    return checksum.Hex();
+}
+
+}  // namespace quillot
