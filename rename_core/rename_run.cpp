@@ -130,13 +130,11 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(directory + style.separator);
     const bool listed = !folder || Collect_matching_files(window, *folder, directory);
     window.Found_listing_done();
-    if (!listed) {
-        Tell_crash_repairs(window, folder.get());
-        return;
-    }
     std::int32_t count = 0;
     bool kept_in_history = true;
-    if (folder) {
+    // Stopped while listing: nothing is renamed, and the box says so as it
+    // does for a stop while renaming.
+    if (folder && listed) {
         record.folder_path = folder->Full_path() + style.separator;
         record.folder = folder->Identity();
         record.search = window.Search_text();

@@ -310,10 +310,14 @@ void TForm1::End_program()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (run_.Close_requested(ending_))
-        event->accept();
-    else
+    const bool during_run = !run_.Idle();
+    if (!run_.Close_requested(ending_)) {
         event->ignore();
+        return;
+    }
+    // Closed while listing: the run ends with the window, and says nothing.
+    ending_ = ending_ || during_run;
+    event->accept();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

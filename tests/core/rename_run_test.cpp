@@ -219,7 +219,7 @@ TEST_F(Rename_run_test, StopWhileListingEndsRunBeforeAnyRename)
     Run();
 
     EXPECT_EQ(folder.Names(), (Names{"a_2009", "b_2009", "c_2009"}));
-    EXPECT_TRUE(window.messages.empty());
+    Expect_count_message(0);
     EXPECT_FALSE(record.Can_undo());
 }
 

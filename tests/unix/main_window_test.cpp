@@ -511,7 +511,10 @@ private slots:
         Press_run(form);
         QTest::qWait(50);
 
-        QVERIFY(!seen.shown);
+        // Escape is told as a stop while renaming is; the close box closes.
+        QCOMPARE(seen.shown, by_escape);
+        if (by_escape)
+            QCOMPARE(seen.text, QString("Number of file rename : 0"));
         QCOMPARE(Count_names_with(folder, "2009"), 10);
         QCOMPARE(form.isVisible(), by_escape);
         QVERIFY(!form.Action_undo_run->isEnabled());
