@@ -239,6 +239,9 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
     switch (message) {
     case WM_COMMAND: On_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)); return 0;
     case WM_NOTIFY: return On_notify(*reinterpret_cast<const NMHDR*>(l));
+    case WM_ACTIVATE: On_activate(LOWORD(w), HIWORD(w) != 0); return 0;
+    // The window itself given the focus (restored, say): its control has it.
+    case WM_SETFOCUS: Give_focus_back(); return 0;
     case WM_CLOSE: On_close(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_DROPFILES: On_drop_files(reinterpret_cast<HDROP>(w)); return 0;
@@ -286,6 +289,28 @@ LRESULT TForm1::On_notify(const NMHDR& header)
     if (ListBox_file_found->On_notify(header, result) || DirectoryOutline1->On_notify(header, result))
         return result;
     return 0;
+}
+
+// The classic dialog's way: the control that had the focus when the window
+// was left (for the about window, a box, another program, a minimize) has it
+// again when the window is active again.
+void TForm1::On_activate(WORD state, bool minimized)
+{
+    if (state == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus))
+            focus_when_left_ = focus;
+    } else if (!minimized) {
+        Give_focus_back();
+    }
+}
+
+void TForm1::Give_focus_back()
+{
+    if (focus_when_left_ && IsWindow(focus_when_left_) && IsWindowEnabled(focus_when_left_))
+        SetFocus(focus_when_left_);
+    else
+        SetFocus(Edit_find_path);
 }
 
 void TForm1::On_close()

@@ -66,6 +66,8 @@ private:
 
     void On_command(int id, int code, HWND control);
     LRESULT On_notify(const NMHDR& header);
+    void On_activate(WORD state, bool minimized);
+    void Give_focus_back();
     void On_close();
     void On_drop_files(HDROP drop);
     void On_context_menu(HWND control, POINT at);
@@ -90,6 +92,8 @@ private:
     void Show_message(std::string_view text, std::string_view caption) override;
 
     HWND window_ = nullptr;
+    // The control that had the focus when the window was last left.
+    HWND focus_when_left_ = nullptr;
     quillot::Run_record last_run_;
     quillot::Run_history history_;
     // Known after each run or undo; at start-up, from the history's names alone.

@@ -3,8 +3,8 @@
 #include "rename_core/io_error.h"
 #include "rename_core/start_folder.h"
 #include "rename_core/windows/wide_text.h"
-#include "rename_core/windows/windows_handle.h"
 #include "rename_core/windows/windows_file_names.h"
+#include "rename_core/windows/windows_handle.h"
 
 #include <windows.h>
 
@@ -90,6 +90,18 @@ std::wstring Final_path_of(HANDLE folder)
         return {};
     path.resize(length);
     return Without_trailing_separators(path);
+}
+
+// True when path opens the folder whose information is held: the same
+// volume, the same file index.
+bool Names_folder(const std::wstring& path, const BY_HANDLE_FILE_INFORMATION& held)
+{
+    const Handle other(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    return other.valid() && GetFileInformationByHandle(other.get(), &information) &&
+           information.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+           information.nFileIndexHigh == held.nFileIndexHigh && information.nFileIndexLow == held.nFileIndexLow;
 }
 
 class Windows_open_folder : public Open_folder {
@@ -198,8 +210,14 @@ std::unique_ptr<Open_folder> Windows_file_system::Open_folder_at(const std::stri
     if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &information) ||
         !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return nullptr;
-    const std::wstring final_path = Final_path_of(folder.get());
-    return std::make_unique<Windows_open_folder>(std::move(folder), final_path.empty() ? path : final_path);
+    // Every name of the run is reached through a path: only one that names
+    // the very folder held will do. The final path, links resolved, first;
+    // the path as typed where the final one names another folder (wine gives
+    // "p5" for a folder typed "p5.", which is another folder beside it).
+    for (const std::wstring& candidate : {Final_path_of(folder.get()), path})
+        if (!candidate.empty() && Names_folder(candidate, information))
+            return std::make_unique<Windows_open_folder>(std::move(folder), candidate);
+    return nullptr;
 }
 
 std::optional<std::string> Start_folder_of(const std::string& path)

@@ -248,6 +248,42 @@ TEST_F(Windows_layer_test, ListsFilesOfEveryAttributeButNoFolders)
     EXPECT_EQ(folder.Names(), (Names{"archive_2010", "dir_2009", "hidden_2010", "plain_2010", "system_2010"}));
 }
 
+// Folders whose names differ by a trailing dot or space stand side by side.
+// Typed in its \\?\ form, the odd one is the folder listed and renamed in,
+// whatever shorter path the system gives for it; typed plainly, Windows
+// takes the dot or space off and names the other (or, for "p5..", none):
+// either way no file is renamed in a folder that was not listed.
+TEST_F(Windows_layer_test, RenamesLandInTheFolderListedNotInItsNamesake)
+{
+    for (const std::string suffix : {".", " ", ".."}) {
+        for (const bool long_form : {true, false}) {
+            Temp_directory round;
+            round.Create_folder("p5");
+            const std::wstring odd = L"\\\\?\\" + Native_path(round.File_path("p5" + suffix)).wstring();
+            ASSERT_TRUE(CreateDirectoryW(odd.c_str(), nullptr)) << GetLastError();
+            round.Create_file("p5/a_2009", "plain");
+            const HANDLE file = CreateFileW((odd + L"\\a_2009").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            CloseHandle(file);
+            window.directory = (long_form ? "\\\\?\\" : "") + round.File_path("p5" + suffix);
+
+            Run();
+
+            const bool odd_renamed = GetFileAttributesW((odd + L"\\a_2010").c_str()) != INVALID_FILE_ATTRIBUTES;
+            const bool plain_renamed = round.Content("p5/a_2010") == "plain";
+            EXPECT_FALSE(odd_renamed && plain_renamed) << "p5" << suffix << " " << long_form;
+            if (long_form) {
+                EXPECT_TRUE(odd_renamed) << "p5" << suffix;
+            }
+            DeleteFileW((odd + L"\\a_2010").c_str());
+            DeleteFileW((odd + L"\\a_2009").c_str());
+            RemoveDirectoryW(odd.c_str());
+            window.messages.clear();
+        }
+    }
+}
+
 TEST(Windows_layer, OpenFolderIsKnownByItsIdentityAndFullPath)
 {
     testing::Temp_directory folder;
