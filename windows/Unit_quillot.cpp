@@ -460,6 +460,12 @@ void TForm1::Action_undo_runTriggered(HWND)
     quillot::Undo_newest_run(*this, *file_system_, last_run_, history_);
 }
 
+void TForm1::Start_on_folder(const std::string& path)
+{
+    SetWindowTextW(Edit_find_path, Wide(path).c_str());
+    SetFocus(Edit_file_search);
+}
+
 std::string TForm1::Directory_text()
 {
     return Text_of(Edit_find_path);

@@ -46,6 +46,9 @@ public:
     // "Annuler le renommage": the list's context menu, and Ctrl+Z where the
     // focus is not in a text field.
     void Action_undo_runTriggered(HWND sender);
+    // The window as started on a folder: "Répertoire:" holds path, and the
+    // search text is next to be typed.
+    void Start_on_folder(const std::string& path);
 
     // The window's own keys, before a message is dispatched: F1, Ctrl+Z,
     // Escape during a run, no input to the controls while renaming, and the

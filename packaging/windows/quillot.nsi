@@ -1,7 +1,10 @@
 ; The Windows installer: per user (no administrator rights), a Start-menu
 ; shortcut, an entry in "Apps" with an uninstaller that removes all it
 ; installed; /S installs or uninstalls silently.
-; makensis -DVERSION=... -DPROGRAM=...\Project_quillot.exe -DICON=...\quillot.ico -DOUTFILE=... quillot.nsi
+; Neither installs nor uninstalls while Quillot runs: it asks the user to
+; close it, or, silent, fails with exit code 2 and changes nothing.
+; makensis -DVERSION=... -DPROGRAM=...\Project_quillot.exe -DICON=...\quillot.ico -DOUTFILE=...
+;          -DRUNNING_MUTEX=... quillot.nsi
 Unicode true
 ; A 64-bit installer: the program is 64-bit, and a 32-bit installer would
 ; need a 32-bit Windows layer that not every system has.
@@ -9,8 +12,44 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include MUI2.nsh
+!include LogicLib.nsh
 
 !define APP_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillot"
+; "Renommer avec Quillot" on a folder, and in a folder's background.
+!define FOLDER_MENU_KEY "Software\Classes\Directory\shell\Quillot"
+!define BACKGROUND_MENU_KEY "Software\Classes\Directory\Background\shell\Quillot"
+
+; Waits for Quillot to be closed, the user told each time; silent, or
+; cancelled, the installer or uninstaller ends with exit code 2.
+!macro WAIT_FOR_QUILLOT_CLOSED UN
+Function ${UN}Wait_for_quillot_closed
+    ${Do}
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Local\${RUNNING_MUTEX}") p .r0'
+        ${If} $0 = 0
+            Return
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r0)'
+        ${If} ${Silent}
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Quillot est ouvert. Fermez-le, puis choisissez Réessayer." IDRETRY retry
+        SetErrorLevel 2
+        Quit
+        retry:
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_QUILLOT_CLOSED ""
+!insertmacro WAIT_FOR_QUILLOT_CLOSED "un."
+
+Function .onInit
+    Call Wait_for_quillot_closed
+FunctionEnd
+
+Function un.onInit
+    Call un.Wait_for_quillot_closed
+FunctionEnd
 
 Name "Quillot"
 OutFile "${OUTFILE}"
@@ -28,6 +67,7 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "The Quillot team"
 !define MUI_UNICON "${ICON}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Quillot sera désinstallé, avec l'historique de ses renommages ($LOCALAPPDATA\Quillot)."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
@@ -37,7 +77,17 @@ Section "Quillot"
     SetOutPath "$INSTDIR"
     File "/oname=Project_quillot.exe" "${PROGRAM}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
+    ; Started from the Start menu, it opens in the user's folder, as Windows'
+    ; own utilities do, not in the folder it is installed in.
+    SetOutPath "$PROFILE"
     CreateShortCut "$SMPROGRAMS\Quillot.lnk" "$INSTDIR\Project_quillot.exe"
+    SetOutPath "$INSTDIR"
+    WriteRegStr HKCU "${FOLDER_MENU_KEY}" "" "Renommer avec Quillot"
+    WriteRegStr HKCU "${FOLDER_MENU_KEY}" "Icon" "$INSTDIR\Project_quillot.exe"
+    WriteRegStr HKCU "${FOLDER_MENU_KEY}\command" "" '"$INSTDIR\Project_quillot.exe" "%1"'
+    WriteRegStr HKCU "${BACKGROUND_MENU_KEY}" "" "Renommer avec Quillot"
+    WriteRegStr HKCU "${BACKGROUND_MENU_KEY}" "Icon" "$INSTDIR\Project_quillot.exe"
+    WriteRegStr HKCU "${BACKGROUND_MENU_KEY}\command" "" '"$INSTDIR\Project_quillot.exe" "%V"'
     WriteRegStr HKCU "${APP_KEY}" "DisplayName" "Quillot"
     WriteRegStr HKCU "${APP_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKCU "${APP_KEY}" "Publisher" "The Quillot team"
@@ -55,5 +105,9 @@ Section "Uninstall"
     Delete "$INSTDIR\Project_quillot.exe"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    DeleteRegKey HKCU "${FOLDER_MENU_KEY}"
+    DeleteRegKey HKCU "${BACKGROUND_MENU_KEY}"
     DeleteRegKey HKCU "${APP_KEY}"
+    ; What Quillot kept between runs: the history of its renames.
+    RMDir /r "$LOCALAPPDATA\Quillot"
 SectionEnd

@@ -3,6 +3,8 @@
 //   probe selected       the selected row of the found list (-1: none)
 //   probe rows           how many rows the found list shows
 //   probe screen         the screen's width and height as wine's desktop has them
+//   probe field ID       the text of the main window's control ID, as UTF-8
+//   probe focus          the control ID of the main window's control that has the focus (0: none of them)
 // Prints nothing and exits 1 when the window is not there.
 #include <windows.h>
 
@@ -26,6 +28,25 @@ std::wstring Text_of(HWND window)
     return text;
 }
 
+void Print_utf8(const std::wstring& text)
+{
+    char bytes[8192];
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
+    std::fwrite(bytes, 1, length > 0 ? static_cast<std::size_t>(length - 1) : 0, stdout);
+    std::puts("");
+}
+
+// The control of the main window that has the keyboard, as its thread sees it.
+int Focused_control(HWND main)
+{
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &thread) || !thread.hwndFocus ||
+        !IsChild(main, thread.hwndFocus))
+        return 0;
+    return GetDlgCtrlID(thread.hwndFocus);
+}
+
 // The box's message: its static control that holds text (the other holds the icon).
 int Print_box_text(const wchar_t* caption)
 {
@@ -36,10 +57,7 @@ int Print_box_text(const wchar_t* caption)
          child = FindWindowExW(box, child, L"Static", nullptr)) {
         const std::wstring text = Text_of(child);
         if (!text.empty()) {
-            char bytes[8192];
-            const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
-            std::fwrite(bytes, 1, length > 0 ? static_cast<std::size_t>(length - 1) : 0, stdout);
-            std::puts("");
+            Print_utf8(text);
             return 0;
         }
     }
@@ -57,6 +75,18 @@ int wmain(int argc, wchar_t** argv)
         return Print_box_text(argv[2]);
     if (command == L"screen") {
         std::printf("%dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        return 0;
+    }
+    const HWND main = FindWindowW(L"TForm1", nullptr);
+    if (command == L"field" && argc == 3 && main) {
+        const HWND field = GetDlgItem(main, _wtoi(argv[2]));
+        if (!field)
+            return 1;
+        Print_utf8(Text_of(field));
+        return 0;
+    }
+    if (command == L"focus" && main) {
+        std::printf("%d\n", Focused_control(main));
         return 0;
     }
     const HWND list = Found_list();
