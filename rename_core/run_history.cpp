@@ -231,7 +231,8 @@ std::optional<State_line> State_line_of(std::string_view line, std::size_t rows)
 // kill came: its state was not reached as far as the record goes.
 struct Record_states {
     std::optional<State_line> last;
-    bool settled = false;  // the run ended, or an undo followed it
+    std::size_t run_renamed = 0;  // as far as the run's own lines tell
+    bool settled = false;         // the run ended, or an undo followed it
 };
 
 std::optional<Record_states> States_of(State_file& file, const Heading& heading, std::string* names_check)
@@ -253,6 +254,8 @@ std::optional<Record_states> States_of(State_file& file, const Heading& heading,
         if (!state)
             return std::nullopt;
         states.settled = states.settled || state->kind != 'p';
+        if (state->kind != 'u')
+            states.run_renamed = state->renamed_files;
         states.last = std::move(state);
     }
     return states;
@@ -271,12 +274,10 @@ History_entry Entry_of(State_file& file, const std::string& id)
         entry = std::move(heading->entry);
         entry.readable = true;
         entry.ended = states->settled;
-        if (states->last) {
-            entry.renamed_files = states->last->renamed_files;
-            if (states->last->kind == 'u')
-                entry.taken_back =
-                    entry.renamed_files == 0 ? History_entry::Taken_back::whole : History_entry::Taken_back::partly;
-        }
+        entry.renamed_files = states->run_renamed;
+        if (states->last && states->last->kind == 'u')
+            entry.taken_back =
+                states->last->renamed_files == 0 ? History_entry::Taken_back::whole : History_entry::Taken_back::partly;
     } catch (const Io_error&) {
         entry = {};
     }
@@ -657,7 +658,9 @@ std::vector<std::string> History_row_texts(const History_entry& entry)
     else if (!entry.ended)
         files += " ou plus (interrompu)";
     static constexpr std::string_view taken_back[] = {"non", "en partie", "oui"};
-    return {date, entry.folder_path, "« " + entry.search + " » → « " + entry.replacement + " »", files,
+    const std::string_view folder = entry.folder_path;
+    return {date, Path_as_shown(folder.substr(0, folder.size() - 1)),
+            "« " + entry.search + " » → « " + entry.replacement + " »", files,
             std::string(taken_back[static_cast<int>(entry.taken_back)])};
 }
 

@@ -30,7 +30,7 @@ struct History_entry {
     std::string search;
     std::string replacement;
     std::size_t rows = 0;
-    std::size_t renamed_files = 0;  // as far as the record tells
+    std::size_t renamed_files = 0;  // by the run, as far as its record tells
     Taken_back taken_back = Taken_back::no;
 
     bool Can_take_back() const

@@ -5,6 +5,7 @@
 #include "rename_core/ui_texts.h"
 #include "rename_core/windows/wide_text.h"
 #include "windows/Unit_Form_about_help_me.h"
+#include "windows/Unit_Form_history.h"
 #include "windows/controls/Accessible_name.h"
 #include "windows/controls/Error_report.h"
 #include "windows/controls/Form_window.h"
@@ -279,6 +280,7 @@ void TForm1::On_command(int id, int code, HWND)
             Report_errors([this] { SpeedButton2Click(SpeedButton2); });
         break;
     case IDM_UNDO_RUN: Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); }); break;
+    case IDM_HISTORY: Report_errors([this] { Action_historyTriggered(ListBox_file_found->hwnd()); }); break;
     default: break;
     }
 }
@@ -350,6 +352,8 @@ void TForm1::On_context_menu(HWND control, POINT at)
     HMENU menu = CreatePopupMenu();
     const UINT state = run_.Idle() && run_to_take_back_ ? MF_ENABLED : MF_GRAYED;
     AppendMenuW(menu, MF_STRING | state, IDM_UNDO_RUN, Wide(quillot::ui_text::undo_command).c_str());
+    AppendMenuW(menu, MF_STRING | (run_.Idle() ? MF_ENABLED : MF_GRAYED), IDM_HISTORY,
+                Wide(quillot::ui_text::history_command).c_str());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
     DestroyMenu(menu);
 }
@@ -458,6 +462,22 @@ void TForm1::Action_undo_runTriggered(HWND)
     Run_guard guard(*this);
     run_.Renaming();
     quillot::Undo_newest_run(*this, *file_system_, last_run_, history_);
+}
+
+void TForm1::Undo_history_run(const std::string& id)
+{
+    if (!run_.Begin())
+        return;
+    Run_guard guard(*this);
+    run_.Renaming();
+    quillot::Undo_recorded_run(*this, *file_system_, last_run_, history_, id);
+}
+
+void TForm1::Action_historyTriggered(HWND)
+{
+    TForm_history history(history_,
+                          [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); });
+    history.Show_modal(window_);
 }
 
 void TForm1::Start_on_folder(const std::string& path)

@@ -46,6 +46,10 @@ public:
     // "Annuler le renommage": the list's context menu, and Ctrl+Z where the
     // focus is not in a text field.
     void Action_undo_runTriggered(HWND sender);
+    // "Historique des renommages…": the list's context menu.
+    void Action_historyTriggered(HWND sender);
+    // Takes back the run of the history named id, as Ctrl+Z takes back the newest.
+    void Undo_history_run(const std::string& id);
     // The window as started on a folder: "Répertoire:" holds path, and the
     // search text is next to be typed.
     void Start_on_folder(const std::string& path);

@@ -685,7 +685,7 @@ private slots:
             QVERIFY(history);
             QCOMPARE(history->TreeView_runs->topLevelItemCount(), 1);
             const QTreeWidgetItem* row = history->TreeView_runs->topLevelItem(0);
-            QCOMPARE(row->text(1), Path_text(folder.path() + "/"));
+            QCOMPARE(row->text(1), Path_text(folder.path()));
             QCOMPARE(row->text(2), QString("« 2009 » → « 2010 »"));
             QCOMPARE(row->text(3), QString("2"));
             QCOMPARE(row->text(4), QString("non"));
@@ -696,6 +696,7 @@ private slots:
                 QCOMPARE(seen.text, Text_of(std::string(quillot::undo_message_text) + "2"));
             }
             QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(4), QString("oui"));
+            QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(3), QString("2"));  // what the run renamed
             QVERIFY(!history->Button_undo_run->isEnabled());
             // The question is answered Return: its default, "No", keeps all.
             {

@@ -41,6 +41,15 @@ inline constexpr int font_height = 11;
 inline constexpr int line_font_height = 13;
 }  // namespace about_layout
 
+namespace history_layout {
+inline constexpr SIZE client_size{760, 360};
+inline constexpr Control_place list_view_runs{12, 12, 736, 300};
+inline constexpr Control_place button_undo_run{12, 322, 170, 26};
+inline constexpr Control_place button_clear_history{194, 322, 150, 26};
+inline constexpr Control_place button_close{664, 322, 84, 26};
+inline constexpr int font_height = 11;
+}  // namespace history_layout
+
 // A length designed at 96 dots per inch, on a monitor of dpi.
 int Scaled(int length, UINT dpi);
 RECT Scaled(const Control_place& place, UINT dpi);

@@ -4,6 +4,7 @@
 //   probe rows           how many rows the found list shows
 //   probe screen         the screen's width and height as wine's desktop has them
 //   probe field ID       the text of the main window's control ID, as UTF-8
+//   probe history-rows   how many runs the history window lists
 //   probe focus          the control ID of the main window's control that has the focus (0: none of them)
 // Prints nothing and exits 1 when the window is not there.
 #include <windows.h>
@@ -83,6 +84,14 @@ int wmain(int argc, wchar_t** argv)
         if (!field)
             return 1;
         Print_utf8(Text_of(field));
+        return 0;
+    }
+    if (command == L"history-rows") {
+        const HWND history = FindWindowW(L"TForm_history", nullptr);
+        const HWND runs = history ? FindWindowExW(history, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+        if (!runs)
+            return 1;
+        std::printf("%d\n", static_cast<int>(SendMessageW(runs, LVM_GETITEMCOUNT, 0, 0)));
         return 0;
     }
     if (command == L"focus" && main) {
