@@ -306,12 +306,15 @@ public:
         if (buffer_.size() >= (std::size_t{1} << 20))
             Write_out();
     }
+    // Escaped straight into the buffer: a million names, no string apiece.
     void Add_escaped_line(std::string_view bytes)
     {
-        std::string line;
-        Append_escaped(line, bytes);
-        line += '\n';
-        Add(line);
+        const std::size_t start = buffer_.size();
+        Append_escaped(buffer_, bytes);
+        buffer_ += '\n';
+        checksum_.Add(std::string_view(buffer_).substr(start));
+        if (buffer_.size() >= (std::size_t{1} << 20))
+            Write_out();
     }
     void Finish()
     {
