@@ -53,14 +53,17 @@ private:
 // How often a run lets the window breathe. While listing, events are
 // dispatched at most every millisecond: nothing waits noticeably, and a large
 // folder lists at the speed of the disk. While renaming, the window answers
-// the desktop and repaints every 40 ms, and shows the run's progress in the
-// list at most every 120 ms: drawing rows costs more than answering.
+// the desktop and repaints every 8 ms, so that with the turn's own work it
+// never keeps the desktop waiting past a frame of a 60 Hz screen (16 ms); a
+// turn with nothing to draw costs microseconds, so renames lose nothing
+// measurable to it. It shows the run's progress in the list at most every
+// 48 ms, three frames: drawing rows costs more than answering.
 class Event_pacing {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration listing_interval = std::chrono::milliseconds(1);
-    static constexpr Clock::duration renaming_interval = std::chrono::milliseconds(40);
-    static constexpr Clock::duration list_update_interval = std::chrono::milliseconds(120);
+    static constexpr Clock::duration renaming_interval = std::chrono::milliseconds(8);
+    static constexpr Clock::duration list_update_interval = std::chrono::milliseconds(48);
 
     void Restart();
     // True, and the clock restarted, when events are due.

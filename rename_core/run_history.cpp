@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <functional>
+#include <future>
 
 namespace quillot {
 
@@ -316,11 +318,17 @@ public:
         if (buffer_.size() >= (std::size_t{1} << 20))
             Write_out();
     }
-    void Finish()
+    // The flush waits on the disk, tens of milliseconds for a large record:
+    // it is made on a thread of its own while waiting calls on the window's
+    // side, so that the window answers meanwhile.
+    void Finish(const std::function<void()>& waiting)
     {
         buffer_ += "check " + checksum_.Hex() + "\n";
         Write_out();
-        file_.Flush();
+        std::future<void> flushed = std::async(std::launch::async, [this] { file_.Flush(); });
+        while (flushed.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+            waiting();
+        flushed.get();
     }
 
 private:
@@ -360,9 +368,14 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
     heading += "\nrows " + std::to_string(rows) + ' ' + std::to_string(names_bytes) + '\n';
     heading += "heading " + Checksum_of(heading) + '\n';
     writer.Add(heading);
-    for (std::size_t row = 0; row < rows; ++row)
+    for (std::size_t row = 0; row < rows; ++row) {
         writer.Add_escaped_line(window.Found_name(row));
-    writer.Finish();
+        // A million names take a moment to write: the window answers the
+        // desktop meanwhile, as it does while renaming.
+        if (row % 4096 == 4095)
+            window.Renaming_progress(record);
+    }
+    writer.Finish([&] { window.Renaming_progress(record); });
 }
 
 // A folder's path as the user reads it: Windows' long-path form is how the
@@ -379,7 +392,10 @@ std::string Path_as_shown(std::string_view path)
 }
 
 // The listed names, checked against the record's own check.
-std::vector<std::string> Names_of(State_file& file, const Heading& heading, const std::string& check)
+// The listed names, read back whole and checked against the record's own
+// check before any is handed to each_name, one at a time.
+void Read_names(State_file& file, const Heading& heading, const std::string& check,
+                const std::function<void(std::string_view)>& each_name)
 {
     const std::string block = file.Read(heading.names_offset, static_cast<std::size_t>(heading.names_bytes));
     Checksum checksum;
@@ -387,18 +403,16 @@ std::vector<std::string> Names_of(State_file& file, const Heading& heading, cons
     checksum.Add(block);
     if (block.size() != heading.names_bytes || checksum.Hex() != check)
         throw Unreadable_record_error();
-    std::vector<std::string> names;
-    names.reserve(heading.entry.rows);
+    std::size_t count = 0;
     std::string_view text = block;
     while (const auto line = Next_line(text)) {
-        std::optional<std::string> name = Unescaped(*line);
-        if (!name || !Is_listable_name(*name))
+        const std::optional<std::string> name = Unescaped(*line);
+        if (!name || !Is_listable_name(*name) || ++count > heading.entry.rows)
             throw Unreadable_record_error();
-        names.push_back(std::move(*name));
+        each_name(*name);
     }
-    if (names.size() != heading.entry.rows || !text.empty())
+    if (count != heading.entry.rows || !text.empty())
         throw Unreadable_record_error();
-    return names;
 }
 
 }  // namespace
@@ -510,7 +524,7 @@ bool Run_history::Is_whole(const std::string& id)
         const std::optional<Heading> heading = file ? Heading_of(*file) : std::nullopt;
         if (!heading || !States_of(*file, *heading, &check))
             return false;
-        Names_of(*file, *heading, check);
+        Read_names(*file, *heading, check, [](std::string_view) {});
         return true;
     } catch (const Io_error&) {
         return false;
@@ -593,10 +607,29 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
     }
     if (!states)
         throw Unreadable_record_error();
-    const std::vector<std::string> names = Names_of(*file, *heading, check);
     const std::string& folder_path = heading->entry.folder_path;
     if (!folder_path.ends_with(native_path_style.separator))
         throw Unreadable_record_error();
+    // The window shows this run's rows already (its own last run, say): they
+    // are checked, not listed again.
+    const bool shown = record.record_id == id && window.Found_count() == heading->entry.rows;
+    if (shown) {
+        Read_names(*file, *heading, check, [](std::string_view) {});
+    } else {
+        // The rows as the run listed them, in its folder.
+        const std::string directory = Path_as_shown(folder_path.substr(0, folder_path.size() - 1));
+        window.Found_clear();
+        try {
+            Read_names(*file, *heading, check, [&](std::string_view name) {
+                window.Found_append(Join_path(directory, name, native_path_style));
+            });
+        } catch (const Unreadable_record_error&) {
+            window.Found_clear();
+            window.Found_listing_done();
+            throw;
+        }
+        window.Found_listing_done();
+    }
 
     record = Run_record{};
     record.folder_path = folder_path;
@@ -610,13 +643,7 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
         record.undo_failures = states->last->undo_failures;
     }
     if (!states->settled)
-        record.rows_maybe_done = names.size();
-    // The rows as the run listed them, in its folder.
-    const std::string directory = Path_as_shown(folder_path.substr(0, folder_path.size() - 1));
-    window.Found_clear();
-    for (const std::string& name : names)
-        window.Found_append(Join_path(directory, name, native_path_style));
-    window.Found_listing_done();
+        record.rows_maybe_done = heading->entry.rows;
     return std::make_unique<Recorded_run>(std::move(file), id);
 }
 

@@ -86,7 +86,8 @@ public:
 
     // Writes the record of a run whose listing is over, on the disk for good,
     // and holds it; nothing when there is no state folder or it refuses the
-    // record. record holds the folder and the texts; the window the rows.
+    // record. record holds the folder and the texts; the window the rows,
+    // and it is shown the run's progress now and then while they are written.
     std::unique_ptr<Recorded_run> Record_run(const Run_record& record, Run_window& window);
     // Holds the record of a run for its undo, and gives the window its rows
     // and record its state; nothing when another window holds it. Raises
