@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <future>
+#include <utility>
 
 namespace quillot {
 
@@ -393,14 +394,20 @@ std::string Path_as_shown(std::string_view path)
 
 // The listed names, checked against the record's own check.
 // The listed names, read back whole and checked against the record's own
-// check before any is handed to each_name, one at a time.
+// check before any is handed to each_name, one at a time. A million names
+// take a moment: waiting is called every so often meanwhile.
 void Read_names(State_file& file, const Heading& heading, const std::string& check,
-                const std::function<void(std::string_view)>& each_name)
+                const std::function<void(std::string_view)>& each_name, const std::function<void()>& waiting)
 {
+    constexpr std::size_t piece = std::size_t{1} << 20;
+    constexpr std::size_t names_between_waits = 4096;
     const std::string block = file.Read(heading.names_offset, static_cast<std::size_t>(heading.names_bytes));
     Checksum checksum;
     checksum.Add(heading.text);
-    checksum.Add(block);
+    for (std::size_t start = 0; start < block.size(); start += piece) {
+        checksum.Add(std::string_view(block).substr(start, piece));
+        waiting();
+    }
     if (block.size() != heading.names_bytes || checksum.Hex() != check)
         throw Unreadable_record_error();
     std::size_t count = 0;
@@ -410,6 +417,8 @@ void Read_names(State_file& file, const Heading& heading, const std::string& che
         if (!name || !Is_listable_name(*name) || ++count > heading.entry.rows)
             throw Unreadable_record_error();
         each_name(*name);
+        if (count % names_between_waits == 0)
+            waiting();
     }
     if (count != heading.entry.rows || !text.empty())
         throw Unreadable_record_error();
@@ -524,7 +533,8 @@ bool Run_history::Is_whole(const std::string& id)
         const std::optional<Heading> heading = file ? Heading_of(*file) : std::nullopt;
         if (!heading || !States_of(*file, *heading, &check))
             return false;
-        Read_names(*file, *heading, check, [](std::string_view) {});
+        Read_names(
+            *file, *heading, check, [](std::string_view) {}, [] {});
         return true;
     } catch (const Io_error&) {
         return false;
@@ -613,21 +623,33 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
     // The window shows this run's rows already (its own last run, say): they
     // are checked, not listed again.
     const bool shown = record.record_id == id && window.Found_count() == heading->entry.rows;
+    const auto waiting = [&] { window.Renaming_progress(record); };
     if (shown) {
-        Read_names(*file, *heading, check, [](std::string_view) {});
+        Read_names(
+            *file, *heading, check, [](std::string_view) {}, waiting);
     } else {
-        // The rows as the run listed them, in its folder.
+        // The rows as the run listed them, in its folder; the window's list
+        // is left as it is until the names are known to read back whole.
         const std::string directory = Path_as_shown(folder_path.substr(0, folder_path.size() - 1));
-        window.Found_clear();
+        bool cleared = false;
         try {
-            Read_names(*file, *heading, check, [&](std::string_view name) {
-                window.Found_append(Join_path(directory, name, native_path_style));
-            });
+            Read_names(
+                *file, *heading, check,
+                [&](std::string_view name) {
+                    if (!std::exchange(cleared, true))
+                        window.Found_clear();
+                    window.Found_append(Join_path(directory, name, native_path_style));
+                },
+                waiting);
         } catch (const Unreadable_record_error&) {
-            window.Found_clear();
-            window.Found_listing_done();
+            if (cleared) {
+                window.Found_clear();
+                window.Found_listing_done();
+            }
             throw;
         }
+        if (!cleared)
+            window.Found_clear();
         window.Found_listing_done();
     }
 
@@ -657,9 +679,18 @@ void Undo_recorded_run(Run_window& window, File_system& file_system, Run_record&
 
 void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history)
 {
-    if (const std::optional<std::string> id = history.Newest_to_take_back())
-        Undo_recorded_run(window, file_system, record, history, *id);
-    else if (record.record_id.empty() && record.Can_undo())
+    // Newest first; a run whose record proves damaged when it is read whole
+    // is passed over, so that it keeps no run before it from being taken back.
+    for (const History_entry& entry : history.Entries()) {
+        if (!entry.Can_take_back())
+            continue;
+        try {
+            Undo_recorded_run(window, file_system, record, history, entry.id);
+            return;
+        } catch (const Unreadable_record_error&) {
+        }
+    }
+    if (record.record_id.empty() && record.Can_undo())
         Undo_run(window, file_system, record);
     else
         window.Show_message(nothing_to_take_back_text, count_message_caption);
