@@ -92,28 +92,7 @@ void TForm_about_help_me::Show_modal(HWND owner)
 {
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     Centre_on_screen_of(owner);
-    EnableWindow(owner, FALSE);
-    ShowWindow(window_, SW_SHOW);
-    showing_ = true;
-    MSG message;
-    bool quit = false;
-    while (showing_ && !quit) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            quit = true;
-            break;
-        }
-        if (!IsDialogMessageW(window_, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    // The owner is enabled before this window hides, so that it, and not
-    // another program's window, becomes active again.
-    EnableWindow(owner, TRUE);
-    ShowWindow(window_, SW_HIDE);
-    SetActiveWindow(owner);
-    if (quit)
-        PostQuitMessage(static_cast<int>(message.wParam));
+    Show_modal_window(window_, owner, nullptr, showing_);
 }
 
 void TForm_about_help_me::Image1Click(HWND)

@@ -148,33 +148,11 @@ void TForm_history::Button_clear_historyClick(HWND)
 
 void TForm_history::Show_modal(HWND owner)
 {
-    SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     RECT owner_bounds;
     GetWindowRect(owner, &owner_bounds);
     SetWindowPos(window_, nullptr, owner_bounds.left + 40, owner_bounds.top + 40, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EnableWindow(owner, FALSE);
-    ShowWindow(window_, SW_SHOW);
-    SetFocus(ListView_runs);
-    showing_ = true;
-    MSG message;
-    bool quit = false;
-    while (showing_ && !quit) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            quit = true;
-            break;
-        }
-        if (!IsDialogMessageW(window_, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    // The owner first, so that it, and not another program's window, is active again.
-    EnableWindow(owner, TRUE);
-    ShowWindow(window_, SW_HIDE);
-    SetActiveWindow(owner);
-    if (quit)
-        PostQuitMessage(static_cast<int>(message.wParam));
+    Show_modal_window(window_, owner, ListView_runs, showing_);
 }
 
 LRESULT CALLBACK TForm_history::Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l)

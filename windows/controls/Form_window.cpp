@@ -31,3 +31,32 @@ void Place(HWND control, const Control_place& place, UINT dpi)
     SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void Show_modal_window(HWND window, HWND owner, HWND focus, bool& showing)
+{
+    SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    EnableWindow(owner, FALSE);
+    ShowWindow(window, SW_SHOW);
+    if (focus)
+        SetFocus(focus);
+    showing = true;
+    MSG message;
+    bool quit = false;
+    while (showing && !quit) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // The owner is enabled before this window hides, so that it, and not
+    // another program's window, becomes active again.
+    EnableWindow(owner, TRUE);
+    ShowWindow(window, SW_HIDE);
+    SetActiveWindow(owner);
+    if (quit)
+        PostQuitMessage(static_cast<int>(message.wParam));
+}

@@ -18,6 +18,12 @@ HWND Make_child(HWND parent, const wchar_t* kind, std::string_view text, DWORD s
 // Moves a control to its designed place at the monitor's dots per inch.
 void Place(HWND control, const Control_place& place, UINT dpi);
 
+// Shows window over owner, owner disabled, the focus on focus when it is
+// given, and dispatches messages, the dialog keys included, until showing
+// turns false; then hides it and gives owner its activation back. A quit
+// asked meanwhile is asked again once the window is hidden.
+void Show_modal_window(HWND window, HWND owner, HWND focus, bool& showing);
+
 // The object a window procedure works for: tied to the window when it is
 // created (its creation parameter), null for the messages before that.
 template <typename Form>
