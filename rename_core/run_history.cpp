@@ -517,32 +517,6 @@ bool Run_history::Has_runs()
     return folder && !folder->Names(record_prefix).empty();
 }
 
-std::optional<std::string> Run_history::Newest_to_take_back()
-{
-    for (const History_entry& entry : Entries())
-        if (entry.Can_take_back() && Is_whole(entry.id))
-            return entry.id;
-    return std::nullopt;
-}
-
-bool Run_history::Is_whole(const std::string& id)
-{
-    std::unique_ptr<State_file> file = Folder()->Open(id, State_folder::Locking::none);
-    try {
-        std::string check;
-        const std::optional<Heading> heading = file ? Heading_of(*file) : std::nullopt;
-        if (!heading || !States_of(*file, *heading, &check))
-            return false;
-        Read_names(
-            *file, *heading, check, [](std::string_view) {}, [] {});
-        return true;
-    } catch (const Io_error&) {
-        return false;
-    } catch (const Unreadable_record_error&) {
-        return false;
-    }
-}
-
 void Run_history::Forget_all()
 {
     State_folder* folder = Folder();

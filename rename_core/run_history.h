@@ -79,8 +79,6 @@ public:
     // Newest first.
     std::vector<History_entry> Entries();
     bool Has_runs();
-    // The newest run that can still be taken back, if any.
-    std::optional<std::string> Newest_to_take_back();
     // Every run but those going on now.
     void Forget_all();
 
@@ -97,9 +95,6 @@ public:
 private:
     State_folder* Folder();
     void Drop_oldest_runs();
-    // Its names read back as they were written: a run whose record is
-    // damaged there is not what Ctrl+Z takes back.
-    bool Is_whole(const std::string& id);
 
     Folder_opener open_folder_;
     std::unique_ptr<State_folder> folder_;

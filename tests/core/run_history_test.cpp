@@ -235,7 +235,11 @@ TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
     for (const auto& [label, text] : cases) {
         testing::Write_file(Record_path(id), text);
         EXPECT_EQ(Restarted_history().Entries().size(), 1U) << label;
-        EXPECT_FALSE(Restarted_history().Newest_to_take_back()) << label << "\n" << text;
+        // Ctrl+Z passes it over: there is nothing else to take back.
+        const Recording_run_window after_ctrl_z = Undo_after_restart();
+        ASSERT_EQ(after_ctrl_z.messages.size(), 1U) << label;
+        EXPECT_EQ(after_ctrl_z.messages[0].first, nothing_to_take_back_text) << label << "\n" << text;
+        EXPECT_EQ(Names_and_contents(folder), renamed) << label;
         Recording_run_window restarted;
         Run_record fresh;
         Run_history restarted_history = Restarted_history();
