@@ -15,6 +15,7 @@ public:
         for (const char byte : bytes)
             value_ = (value_ ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
     }
+    std::uint64_t Value() const { return value_; }
     // Sixteen hexadecimal digits.
     std::string Hex() const
     {

@@ -1,5 +1,6 @@
 #include "rename_core/posix/posix_rename.h"
 
+#include "rename_core/checksum.h"
 #include "rename_core/io_error.h"
 #include "rename_core/posix/rename_journal.h"
 #include "rename_core/windows/windows_file_names.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -72,31 +74,32 @@ int System_rename(int folder, const char* old_name, const char* new_name)
     return renameat(folder, old_name, folder, new_name);
 }
 
-long long System_write_at(int descriptor, const char* data, std::size_t size, long long offset)
+int System_stamp(int descriptor, std::int64_t seconds)
 {
-    return pwrite(descriptor, data, size, offset);
+    // Both times: drivers that are told to leave the access time alone
+    // (UTIME_OMIT) take the change time of the open file instead.
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    return futimens(descriptor, times);
 }
 
-long long System_read_file(int folder, const char* name, char* data, std::size_t size)
+int System_fresh_status(int folder, const char* name, File_status& status)
 {
     const int descriptor = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return -1;
-    struct stat status;
-    long long got = -1;
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        got = 0;
-        ssize_t length;
-        while (static_cast<std::size_t>(got) < size &&
-               (length = read(descriptor, data + got, size - static_cast<std::size_t>(got))) > 0)
-            got += length;
-    } else {
+    struct statx result;
+    int answer = statx(descriptor, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &result);
+    if (answer == 0 && !S_ISREG(result.stx_mode)) {
         errno = EINVAL;
+        answer = -1;
     }
     const int error = errno;
     close(descriptor);
     errno = error;
-    return got;
+    if (answer == 0)
+        status = {makedev(result.stx_dev_major, result.stx_dev_minor), result.stx_ino, result.stx_size,
+                  result.stx_nlink, result.stx_mtime.tv_sec};
+    return answer;
 }
 
 // Bytes no other program has: the kernel's randomness, else the clock and
@@ -195,11 +198,18 @@ std::string Left_under_temporary_name_text(std::string_view name, std::string_vi
            "répertoire.";
 }
 
-// What a reservation holds: recovery removes a file under a reserved name
-// only when it holds exactly this, which no file of the user's does.
-std::string Reservation_content_of(std::string_view token)
+// The time a reservation is stamped with: recovery removes a file under a
+// reserved name only when it is empty and bears this time, which no file of
+// the user's does. An even second (FAT keeps two), one of 2^29 drawn from
+// the token, from 1990 on: each can be held by FAT and exFAT exactly.
+// Stamping costs a change of the entry alone, where content would cost
+// exFAT a cluster to take and give back at every rename.
+std::int64_t Reservation_stamp_of(std::string_view token)
 {
-    return "quillot reservation " + std::string(token) + "\n";
+    constexpr std::int64_t first = 631152000;  // 1990-01-01
+    Checksum checksum;
+    checksum.Add(token);
+    return first + 2 * static_cast<std::int64_t>(checksum.Value() % (std::uint64_t{1} << 29));
 }
 
 // The routes a rename can take, each step that could leave a file under a
@@ -207,12 +217,17 @@ std::string Reservation_content_of(std::string_view token)
 class Rename_steps {
 public:
     // token: makes the names of this rename's own (a temporary name, a
-    // reservation's content) that no other program or rename chooses.
-    Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal, std::string token)
+    // reservation's stamp) that no other program or rename chooses.
+    // links_refused: whether the file system refused a hard link before;
+    // each refusal is kept there, so that a folder of thousands of files
+    // does not ask a driver thousands of times for what it never does.
+    Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal, std::string token,
+                 bool& links_refused)
         : folder_(folder),
           calls_(calls),
           journal_(journal),
-          token_(std::move(token))
+          token_(std::move(token)),
+          links_refused_(links_refused)
     {}
 
     // The temporary name, once a case-only rename went through it.
@@ -226,12 +241,15 @@ public:
             return 0;
         if (!Is_refused_operation(errno))
             return errno;
-        if (const int error = journal_.Write({Journal_record::Kind::link, {old_name, new_name}}); error != 0)
-            return error;
-        if (calls_.link(folder_, old_name, new_name) == 0)
-            return Remove_old_name(old_name, new_name);
-        if (!Is_refused_link(errno))
-            return errno;
+        if (!links_refused_) {
+            if (const int error = journal_.Write({Journal_record::Kind::link, {old_name, new_name}}); error != 0)
+                return error;
+            if (calls_.link(folder_, old_name, new_name) == 0)
+                return Remove_old_name(old_name, new_name);
+            if (!Is_refused_link(errno))
+                return errno;
+            links_refused_ = true;
+        }
         return Rename_over_reservation(old_name, new_name);
     }
 
@@ -309,8 +327,8 @@ private:
     }
 
     // Where neither the flag nor hard links exist: the new name is first
-    // created exclusively, holding a token of this rename's own so that it
-    // can be told from any file of the user's, now or after a kill, then the
+    // created exclusively, stamped with a time of this rename's own so that
+    // it can be told from any file of the user's, now or after a kill, then the
     // file is renamed over that reservation. A name the file system refuses
     // fails at the reservation, before the file is touched.
     int Rename_over_reservation(const char* old_name, const char* new_name) const
@@ -322,16 +340,17 @@ private:
         // taken for a reservation of ours.
         if (Exists(new_name))
             return EEXIST;
-        const std::string content = Reservation_content_of(token_);
+        const std::int64_t stamp = Reservation_stamp_of(token_);
         const std::string now = std::to_string(
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count());
-        if (const int error = journal_.Write({Journal_record::Kind::reservation, {old_name, new_name, content, now}});
+        if (const int error =
+                journal_.Write({Journal_record::Kind::reservation, {old_name, new_name, std::to_string(stamp), now}});
             error != 0)
             return error;
         File_status reservation;
         int descriptor = -1;
-        if (const int error = Reserve(new_name, content, reservation, descriptor); error != 0)
+        if (const int error = Reserve(new_name, stamp, reservation, descriptor); error != 0)
             return error;
         // Checked while the reservation is still open: FUSE drivers number a
         // name anew once the kernel has dropped its inode (memory pressure
@@ -352,10 +371,10 @@ private:
         return error;
     }
 
-    // Creates name exclusively, holding content; its descriptor is left open.
-    // Found written into before our content went in, it is another
-    // program's doing: EEXIST, and it is left as that program made it.
-    int Reserve(const char* name, const std::string& content, File_status& reservation, int& descriptor) const
+    // Creates name exclusively, stamped; its descriptor is left open. Found
+    // written into before it was stamped, it is another program's doing:
+    // EEXIST, and it is left as that program made it.
+    int Reserve(const char* name, std::int64_t stamp, File_status& reservation, int& descriptor) const
     {
         descriptor = calls_.create_exclusive(folder_, name);
         if (descriptor < 0)
@@ -365,13 +384,12 @@ private:
             error = errno;
         else if (reservation.size != 0)
             return calls_.close(descriptor), EEXIST;
-        else if (calls_.write_at(descriptor, content.data(), content.size(), 0) ==
-                 static_cast<long long>(content.size()))
-            return reservation.size = content.size(), 0;
+        else if (calls_.stamp(descriptor, stamp) == 0)
+            return reservation.modified = stamp, 0;
         else if (errno != 0)
             error = errno;
         calls_.close(descriptor);
-        // Without its content or its identity the name could not be told
+        // Without its stamp or its identity the name could not be told
         // from another program's file later on; it is ours now, so it goes.
         calls_.unlink(folder_, name);
         return error;
@@ -380,13 +398,15 @@ private:
     bool Is_our_reservation(const char* name, const File_status& reservation) const
     {
         File_status now;
-        return calls_.status(folder_, name, now) == 0 && Is_same_file(now, reservation) && now.size == reservation.size;
+        return calls_.status(folder_, name, now) == 0 && Is_same_file(now, reservation) && now.size == 0 &&
+               now.modified == reservation.modified;
     }
 
     int folder_;
     const Rename_system_calls& calls_;
     Rename_journal& journal_;
     std::string token_;
+    bool& links_refused_;
     std::string temporary_;
 };
 
@@ -428,9 +448,16 @@ bool Makes_numbers_up(int folder)
 
 const Rename_system_calls& Real_rename_system_calls()
 {
-    static const Rename_system_calls calls{
-        System_rename_noreplace, System_link,   System_unlink, System_create_exclusive, System_descriptor_status,
-        System_status,           System_rename, ::close,       System_write_at,         System_read_file};
+    static const Rename_system_calls calls{System_rename_noreplace,
+                                           System_link,
+                                           System_unlink,
+                                           System_create_exclusive,
+                                           System_descriptor_status,
+                                           System_status,
+                                           System_rename,
+                                           ::close,
+                                           System_stamp,
+                                           System_fresh_status};
     return calls;
 }
 
@@ -457,7 +484,7 @@ void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name
     // The system calls want names that end in a NUL byte.
     const std::string old_text(old_name);
     const std::string new_text(new_name);
-    Rename_steps steps(folder_, calls_, journal_, Hex16(token_) + Hex16(++tokens_used_));
+    Rename_steps steps(folder_, calls_, journal_, Hex16(token_) + Hex16(++tokens_used_), links_refused_);
     int error = steps.Rename_without_replacing(old_text.c_str(), new_text.c_str());
     if (error == EEXIST && steps.May_name_same_file(old_text.c_str(), new_text.c_str()))
         error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
@@ -546,29 +573,34 @@ Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, 
     return Outcome::left;
 }
 
-// A reservation is ours while it holds the content that no file of the
-// user's holds, read from the file itself, which no stale lookup of a
-// driver's stands in for. Killed between its making and its content, it is
-// empty: ours then only if its old name still opens (so the file was not
-// renamed over it), the two names are not one entry spelled in two cases,
-// it was made within moments of its record, and the folder is the one the
-// journal was written for, as far as its file system can tell.
+// A reservation is ours while it is empty and bears its stamp, as the file
+// system itself answers, which no stale lookup of a driver's stands in for;
+// the stamp may come back moved by whole quarters of an hour, FAT keeping
+// local time and the stick being read where the clocks differ. Killed
+// between its making and its stamp, it bears the time it was made: ours
+// then only if its old name still opens (so the file was not renamed over
+// it), the two names are not one entry spelled in two cases, it was made
+// within moments of its record, and the folder is the one the journal was
+// written for, as far as its file system can tell.
 bool Folder_renamer::Is_our_reservation_left(const Journal_record& record, bool same_folder) const
 {
     const std::string& old_name = record.names[0];
     const std::string& reserved = record.names[1];
-    const std::string& content = record.names[2];
-    std::string held(content.size() + 1, '\0');
-    const long long got = calls_.read_file(folder_, reserved.c_str(), held.data(), held.size());
-    if (got == static_cast<long long>(content.size()) && held.compare(0, content.size(), content) == 0)
-        return true;
-    char byte;
     File_status status;
+    if (calls_.fresh_status(folder_, reserved.c_str(), status) != 0 || status.size != 0)
+        return false;
+    const std::int64_t stamp = std::strtoll(record.names[2].c_str(), nullptr, 10);
+    constexpr std::int64_t quarter_hour = 15 * 60;
+    constexpr std::int64_t widest_time_zone_gap = 26 * 3600;
+    const std::int64_t shift = status.modified - stamp;
+    if (shift % quarter_hour == 0 && shift >= -widest_time_zone_gap && shift <= widest_time_zone_gap)
+        return true;
+    File_status old_status;
     const std::int64_t recorded = std::strtoll(record.names[3].c_str(), nullptr, 10);
     constexpr std::int64_t moments = 3;  // FAT keeps times to two seconds
-    return got == 0 && (same_folder || Makes_numbers_up(folder_)) &&
-           calls_.read_file(folder_, old_name.c_str(), &byte, 1) >= 0 && !May_differ_only_by_case(old_name, reserved) &&
-           calls_.status(folder_, reserved.c_str(), status) == 0 && status.modified >= recorded - moments &&
+    return (same_folder || Makes_numbers_up(folder_)) &&
+           calls_.fresh_status(folder_, old_name.c_str(), old_status) == 0 &&
+           !May_differ_only_by_case(old_name, reserved) && status.modified >= recorded - moments &&
            status.modified <= recorded + moments;
 }
 

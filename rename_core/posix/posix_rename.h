@@ -33,10 +33,11 @@ struct Rename_system_calls {
     int (*status)(int folder, const char* name, File_status& status);  // of the name itself, not where a link points
     int (*rename)(int folder, const char* old_name, const char* new_name);  // replaces what new_name names
     int (*close)(int descriptor);
-    long long (*write_at)(int descriptor, const char* data, std::size_t size, long long offset);  // bytes written
-    // At most size bytes of the file name names, never through a link or from
-    // a pipe; the bytes read.
-    long long (*read_file)(int folder, const char* name, char* data, std::size_t size);
+    int (*stamp)(int descriptor, std::int64_t seconds);  // both times of the open file set to seconds
+    // The status of the plain file name names, never through a link or of a
+    // pipe, asked of the file system itself: the file is opened, and no
+    // lookup or attribute a driver keeps stands in for it.
+    int (*fresh_status)(int folder, const char* name, File_status& status);
 };
 
 const Rename_system_calls& Real_rename_system_calls();
@@ -91,6 +92,8 @@ private:
     // Makes the names of our own that no other program chooses.
     std::uint64_t token_;
     std::uint64_t tokens_used_ = 0;
+    // The file system refused a hard link once: it is not asked again.
+    bool links_refused_ = false;
 };
 
 // One rename with a journal of its own, for a caller with a single rename to make.

@@ -12,7 +12,7 @@ namespace quillot {
 
 namespace {
 
-constexpr std::string_view journal_heading = "quillot rename journal 2\n";
+constexpr std::string_view journal_heading = "quillot rename journal 3\n";
 constexpr std::string_view journal_prefix = "journal-";
 // A journal is cut back after every file: a few records at most. What lies
 // past this is not read, whatever put it there.
@@ -178,11 +178,11 @@ std::optional<Journal_record> Journal_record_of(std::string_view line)
     }
     if (record.names.size() != Name_count_of(kind))
         return std::nullopt;
-    // A reservation's content is bytes of our own, and its time a number.
+    // A reservation's stamp and time are numbers.
     const bool reservation = kind == Journal_record::Kind::reservation;
     const std::size_t entry_names = reservation ? 2 : record.names.size();
     if (!std::all_of(record.names.begin(), record.names.begin() + entry_names, Is_entry_name) ||
-        (reservation && !Is_decimal(record.names[3])))
+        (reservation && (!Is_decimal(record.names[2]) || !Is_decimal(record.names[3]))))
         return std::nullopt;
     return record;
 }

@@ -16,12 +16,13 @@ namespace quillot {
 // One step of a rename route that, cut short by a kill or a power loss,
 // would leave a file somewhere other than its old or its new name. Each
 // name a record holds is proof the step's maker can recognise later: a
-// temporary name no other program chooses, a reservation whose content is
-// a token of its own.
+// temporary name no other program chooses, a reservation stamped with a
+// time of its own.
 struct Journal_record {
     enum class Kind : char {
-        // names[1] is about to be made, holding names[2], for names[0] to be
-        // renamed over it; names[3] is when, in seconds since 1970
+        // names[1] is about to be made, empty and stamped with the time
+        // names[2], for names[0] to be renamed over it; names[3] is when;
+        // both in seconds since 1970
         reservation = 'R',
         link = 'L',       // names[0] is about to get names[1] as a second name, then lose its own
         temporary = 'T',  // names[0] is about to move to names[1] on its way to names[2]

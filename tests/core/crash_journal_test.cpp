@@ -75,7 +75,7 @@ protected:
                        const std::string& body) const
     {
         std::filesystem::create_directories(Journals_folder());
-        testing::Write_file(Journals_folder() + "/" + name, "quillot rename journal 2\nfolder " + Hex_of(folder_path) +
+        testing::Write_file(Journals_folder() + "/" + name, "quillot rename journal 3\nfolder " + Hex_of(folder_path) +
                                                                 "\nidentity " + std::to_string(identity.device) + ' ' +
                                                                 std::to_string(identity.inode) + '\n' + body);
     }
@@ -177,11 +177,10 @@ TEST_F(Crash_journal, AnotherFolderAtThePathIsLeftAloneAndTheJournalWaitsForItsO
     Temp_directory elsewhere;
     const std::string stick_a = elsewhere.File_path("a");
     folder.Create_file("photo_2009", "A's photo");
-    folder.Create_file("photo_2010", "quillot reservation 00aa\n");
+    testing::Create_stamped_file(folder.File_path("photo_2010"), 700000000);
     folder.Create_file(".quillot-00bb", "A's notes");
-    Leave_journal(
-        Journal_line_of({Kind::reservation, {"photo_2009", "photo_2010", "quillot reservation 00aa\n", Now_text()}}) +
-        Journal_line_of({Kind::temporary, {"notes_2009", ".quillot-00bb", "notes_2010"}}));
+    Leave_journal(Journal_line_of({Kind::reservation, {"photo_2009", "photo_2010", "700000000", Now_text()}}) +
+                  Journal_line_of({Kind::temporary, {"notes_2009", ".quillot-00bb", "notes_2010"}}));
     std::filesystem::rename(folder.path(), stick_a);
     // Stick B, at the same path: an empty file under the reserved name, a
     // file of its own under the temporary name's pattern.
@@ -221,48 +220,70 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("old", "old");
              f.Create_file("new", "user's");
          },
-         {Kind::reservation, {"old", "new", "quillot reservation 01\n", Now_text()}},
+         {Kind::reservation, {"old", "new", "700000002", Now_text()}},
+         {"new", "old"}},
+        // The stamp alone proves nothing of a file that holds bytes.
+        {"user's file bearing the stamp",
+         [](const Temp_directory& f) {
+             f.Create_file("old", "old");
+             testing::Create_stamped_file(f.File_path("new"), 700000002, "user's");
+         },
+         {Kind::reservation, {"old", "new", "700000002", Now_text()}},
          {"new", "old"}},
         // An empty file of the user's, made long before the journal's record.
         {"user's empty file made before",
          [](const Temp_directory& f) {
              f.Create_file("old", "old");
-             f.Create_file("new", "");
-             const timespec long_ago[2] = {{0, UTIME_OMIT}, {time(nullptr) - 7200, 0}};
-             utimensat(AT_FDCWD, f.File_path("new").c_str(), long_ago, 0);
+             testing::Create_stamped_file(f.File_path("new"), time(nullptr) - 7200);
          },
-         {Kind::reservation, {"old", "new", "quillot reservation 02\n", old_time}},
+         {Kind::reservation, {"old", "new", "700000004", old_time}},
          {"new", "old"}},
-        // Killed between the reservation's making and its content, the old
+        // An empty file whose time is the stamp's but for seconds.
+        {"empty file near the stamp",
+         [](const Temp_directory& f) {
+             f.Create_file("old", "old");
+             testing::Create_stamped_file(f.File_path("new"), 700000006 + 8);
+         },
+         {Kind::reservation, {"old", "new", "700000006", old_time}},
+         {"new", "old"}},
+        // The stamp read back where FAT's local time is two hours ahead.
+        {"stamped reservation read in another time zone",
+         [](const Temp_directory& f) {
+             f.Create_file("old", "old");
+             testing::Create_stamped_file(f.File_path("new"), 700000008 + 2 * 3600);
+         },
+         {Kind::reservation, {"old", "new", "700000008", old_time}},
+         {"old"}},
+        // Killed between the reservation's making and its stamp, the old
         // name gone: the file was not renamed over an empty file of ours.
         {"empty reserved name whose old name is gone",
          [](const Temp_directory& f) { f.Create_file("new", ""); },
-         {Kind::reservation, {"old", "new", "quillot reservation 03\n", Now_text()}},
+         {Kind::reservation, {"old", "new", "700000010", Now_text()}},
          {"new"}},
-        // Killed between the making and the content, the old name there.
+        // Killed between the making and the stamp, the old name there.
         {"empty reservation of ours",
          [](const Temp_directory& f) {
              f.Create_file("old", "old");
              f.Create_file("new", "");
          },
-         {Kind::reservation, {"old", "new", "quillot reservation 04\n", Now_text()}},
+         {Kind::reservation, {"old", "new", "700000012", Now_text()}},
          {"old"}},
         // Accented names are not one entry in two cases.
         {"accented names",
          [](const Temp_directory& f) {
              f.Create_file("Noël.txt", "noël");
-             f.Create_file("Noèl.txt", "quillot reservation 05\n");
+             testing::Create_stamped_file(f.File_path("Noèl.txt"), 700000014);
          },
-         {Kind::reservation, {"Noël.txt", "Noèl.txt", "quillot reservation 05\n", Now_text()}},
+         {Kind::reservation, {"Noël.txt", "Noèl.txt", "700000014", Now_text()}},
          {"Noël.txt"}},
-        // Killed between the making and the content of a reservation for an
+        // Killed between the making and the stamp of a reservation for an
         // accented name: "ë" and "è" are no case pair, so it is ours.
         {"empty reservation for an accented name",
          [](const Temp_directory& f) {
              f.Create_file("Noël.txt", "noël");
              f.Create_file("Noèl.txt", "");
          },
-         {Kind::reservation, {"Noël.txt", "Noèl.txt", "quillot reservation 07\n", Now_text()}},
+         {Kind::reservation, {"Noël.txt", "Noèl.txt", "700000016", Now_text()}},
          {"Noël.txt"}},
         // A name outside the folder is never acted on.
         {"a name outside the folder",
@@ -307,7 +328,7 @@ TEST_F(Crash_journal, EmptyFileUnderTheOldNameInAnotherCaseIsNeverRemoved)
 {
     testing::folding_case = true;
     folder.Create_file("photo", "");
-    Leave_journal(Journal_line_of({Kind::reservation, {"photo", "Photo", "quillot reservation 08\n", Now_text()}}));
+    Leave_journal(Journal_line_of({Kind::reservation, {"photo", "Photo", "700000018", Now_text()}}));
     EXPECT_TRUE(Put_right(testing::with_flag).empty());
     EXPECT_EQ(folder.Names(), Names{"photo"});
 }
@@ -325,9 +346,27 @@ TEST_F(Crash_journal, StaleLookupOfTheOldNameNeverRemovesTheRenamedFile)
         return Real_rename_system_calls().status(folder, name, status);
     };
     folder.Create_file("new", "");  // the user's empty file, just renamed here
-    Leave_journal(Journal_line_of({Kind::reservation, {"old", "new", "quillot reservation 06\n", Now_text()}}));
+    Leave_journal(Journal_line_of({Kind::reservation, {"old", "new", "700000020", Now_text()}}));
     EXPECT_TRUE(Put_right(stale).empty());
     EXPECT_EQ(folder.Names(), Names{"new"});
+}
+
+// A driver's stale lookup still shows the stamped reservation the user's
+// file was renamed over: the file there now is the user's, and stays.
+TEST_F(Crash_journal, StaleLookupOfTheReservationNeverRemovesTheFileRenamedOverIt)
+{
+    Rename_system_calls stale = Real_rename_system_calls();
+    stale.status = [](int folder, const char* name, File_status& status) {
+        if (std::string_view(name) == "new") {
+            status = {1, 7, 0, 1, 700000022};
+            return 0;
+        }
+        return Real_rename_system_calls().status(folder, name, status);
+    };
+    folder.Create_file("new", "photo");  // renamed over the reservation
+    Leave_journal(Journal_line_of({Kind::reservation, {"old", "new", "700000022", Now_text()}}));
+    EXPECT_TRUE(Put_right(stale).empty());
+    EXPECT_EQ(folder.Content("new"), "photo");
 }
 
 // Damage in a journal costs the damaged record only; what lies past a

@@ -223,11 +223,10 @@ TEST_F(Crash_recovery, JournalOfALiveRunOrOfAnotherFolderIsLeftAlone)
 TEST_F(Crash_recovery, NextRunPutsRightBeforeListingAndSaysSo)
 {
     folder.Create_file("photo_2009", "photo");
-    folder.Create_file("photo_2010", "quillot reservation 7\n");
+    Create_stamped_file(folder.File_path("photo_2010"), 700000000);
     folder.Create_file(".quillot-7-0", "notes");
-    Leave_journal_of_killed_run(
-        Full_path_of(descriptor),
-        {Journal_record::Kind::reservation, {"photo_2009", "photo_2010", "quillot reservation 7\n", "0"}});
+    Leave_journal_of_killed_run(Full_path_of(descriptor),
+                                {Journal_record::Kind::reservation, {"photo_2009", "photo_2010", "700000000", "0"}});
     Leave_journal_of_killed_run(Full_path_of(descriptor),
                                 {Journal_record::Kind::temporary, {"notes_2009", ".quillot-7-0", "notes_2010"}});
     testing::Recording_run_window window;
@@ -274,7 +273,7 @@ TEST(Journal_record, ReadsBackExactlyAndRefusesWhatIsNotARecord)
         return bytes;
     }();
     for (const Journal_record& record :
-         {Journal_record{Journal_record::Kind::reservation, {"old", "new", std::string("\0\n token", 8), "1797135500"}},
+         {Journal_record{Journal_record::Kind::reservation, {"old", "new", "700000000", "1797135500"}},
           Journal_record{Journal_record::Kind::link, {"a b\nc", every_byte.substr(0, 46) + every_byte.substr(47)}},
           Journal_record{Journal_record::Kind::temporary, {"photo", ".quillot-1-0", "Photo"}}}) {
         std::string line = Journal_line_of(record);
@@ -289,6 +288,8 @@ TEST(Journal_record, ReadsBackExactlyAndRefusesWhatIsNotARecord)
                                    with_check("L 6f6c64 6e6577 6f"), with_check("L 6f6c6 6e6577"),
                                    with_check("L 6f6c64 6e65zz"), with_check("L  6f6c64 6e6577"),
                                    with_check("T 6f6c64 6e6577"),
+                                   // A reservation's stamp that is no number.
+                                   with_check("R 6f6c64 6e6577 3730x0 31"),
                                    // A name outside the folder, the folder itself, one a NUL byte would cut.
                                    with_check("L 2e2e2f76696374696d 6e6577"), with_check("L 2e2e 6e6577"),
                                    with_check("L 6f6c6400 6e6577"), with_check("T 6f6c64 2f746d702f78 6e6577"),

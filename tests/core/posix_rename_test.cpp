@@ -175,8 +175,8 @@ TEST_F(Rename_fallback, FailedUnlinkOfOldNameLeavesOnlyOldName)
 {
     folder.Create_file("old");
     const Rename_system_calls unlink_fails{
-        Refuse_flag,    Watched_link,   Refuse_unlink_of_old, Watched_create,   Watched_descriptor_status,
-        Watched_status, Watched_rename, Watched_close,        Watched_write_at, Watched_read_file};
+        Refuse_flag,    Watched_link,   Refuse_unlink_of_old, Watched_create, Watched_descriptor_status,
+        Watched_status, Watched_rename, Watched_close,        Watched_stamp,  Watched_fresh_status};
     EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", unlink_fails); }), io_code::sharing_violation);
     EXPECT_EQ(folder.Names(), Names{"old"});
 }
@@ -185,9 +185,9 @@ TEST_F(Rename_fallback, ReservationIsRemovedWhenTheRenameFails)
 {
     for (const auto& failing :
          {Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Watched_descriptor_status,
-                              Watched_status, Failing_rename, Watched_close, Watched_write_at, Watched_read_file},
+                              Watched_status, Failing_rename, Watched_close, Watched_stamp, Watched_fresh_status},
           Rename_system_calls{Refuse_flag, Refuse_link, Watched_unlink, Watched_create, Failing_descriptor_status,
-                              Watched_status, Watched_rename, Watched_close, Watched_write_at, Watched_read_file}}) {
+                              Watched_status, Watched_rename, Watched_close, Watched_stamp, Watched_fresh_status}}) {
         folder.Create_file("old");
         EXPECT_EQ(testing::Io_error_code_of([&] { Rename("old", "new", failing); }), io_code::device_failure);
         EXPECT_EQ(folder.Names(), Names{"old"});
@@ -245,12 +245,12 @@ int Refuse_link_with_code(int, const char*, const char*)
 // hard links) leads to the next route, not to a failure.
 TEST_F(Rename_fallback, EveryCodeForAMissingFlagOrLinkLeadsToTheNextRoute)
 {
-    const Rename_system_calls flag_refused{Refuse_flag_with_code,     Watched_link,     Watched_unlink, Watched_create,
-                                           Watched_descriptor_status, Watched_status,   Watched_rename, Watched_close,
-                                           Watched_write_at,          Watched_read_file};
+    const Rename_system_calls flag_refused{
+        Refuse_flag_with_code, Watched_link,   Watched_unlink, Watched_create, Watched_descriptor_status,
+        Watched_status,        Watched_rename, Watched_close,  Watched_stamp,  Watched_fresh_status};
     const Rename_system_calls both_refused{
-        Refuse_flag_with_code, Refuse_link_with_code, Watched_unlink, Watched_create,   Watched_descriptor_status,
-        Watched_status,        Watched_rename,        Watched_close,  Watched_write_at, Watched_read_file};
+        Refuse_flag_with_code, Refuse_link_with_code, Watched_unlink, Watched_create, Watched_descriptor_status,
+        Watched_status,        Watched_rename,        Watched_close,  Watched_stamp,  Watched_fresh_status};
     for (const int code : {EINVAL, ENOSYS, ENOTSUP, EOPNOTSUPP}) {
         for (const Rename_system_calls* calls : {&flag_refused, &both_refused}) {
             SCOPED_TRACE(std::to_string(code) + (calls == &flag_refused ? " by link" : " by reservation"));
@@ -267,6 +267,27 @@ TEST_F(Rename_fallback, EveryCodeForAMissingFlagOrLinkLeadsToTheNextRoute)
     refusal = EINVAL;
 }
 
+// A driver that refused a hard link is not asked again in that folder: on
+// a stick of thousands of files each question is a round trip.
+int links_asked = 0;
+TEST_F(Rename_fallback, FileSystemThatRefusedAHardLinkIsAskedOnce)
+{
+    Rename_system_calls counting = by_reservation;
+    counting.link = [](int, const char*, const char*) { return ++links_asked, Refused(EPERM); };
+    for (const char* name : {"a1", "a2", "a3"})
+        folder.Create_file(name);
+    const int descriptor = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+    {
+        Folder_renamer renamer(descriptor, counting);
+        for (const char* name : {"1", "2", "3"})
+            renamer.Rename(std::string("a") + name, std::string("b") + name);
+    }
+    close(descriptor);
+    EXPECT_EQ(links_asked, 1);
+    EXPECT_EQ(folder.Names(), (Names{"b1", "b2", "b3"}));
+    EXPECT_EQ(folder.Content("b3"), "a3");
+}
+
 // A file system that refuses a name says so with codes that mean something
 // else; the user hears that the name is not allowed there.
 int create_refusal = 0;
@@ -279,7 +300,7 @@ TEST_F(Rename_fallback, NameRefusedWithAnotherCodeIsReportedAsAnIncorrectName)
 {
     const Rename_system_calls refusing{
         Refuse_flag,    Refuse_link,    Watched_unlink, Create_refusing_name, Watched_descriptor_status,
-        Watched_status, Watched_rename, Watched_close,  Watched_write_at,     Watched_read_file};
+        Watched_status, Watched_rename, Watched_close,  Watched_stamp,        Watched_fresh_status};
     const struct {
         int answer;
         std::string new_name;

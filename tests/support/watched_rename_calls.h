@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 namespace quillot::testing {
 
@@ -68,13 +71,24 @@ inline int Watched_close(int d)
 {
     return before_each_call(), Real().close(d);
 }
-inline long long Watched_write_at(int d, const char* data, std::size_t size, long long offset)
+inline int Watched_stamp(int d, std::int64_t seconds)
 {
-    return before_each_call(), Real().write_at(d, data, size, offset);
+    return before_each_call(), Real().stamp(d, seconds);
 }
-inline long long Watched_read_file(int f, const char* a, char* data, std::size_t size)
+inline int Watched_fresh_status(int f, const char* a, File_status& s)
 {
-    return before_each_call(), Real().read_file(f, Name_seen(a).c_str(), data, size);
+    return before_each_call(), Real().fresh_status(f, Name_seen(a).c_str(), s);
+}
+
+// A file at path as a killed run leaves a reservation: empty, both its times
+// at stamp; then whatever content is given.
+inline void Create_stamped_file(const std::string& path, std::int64_t stamp, const std::string& content = {})
+{
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (!content.empty() && write(descriptor, content.data(), content.size()) < 0)
+        std::abort();
+    Real().stamp(descriptor, stamp);
+    close(descriptor);
 }
 
 // A file system without the no-replace flag, and one without hard links.
@@ -88,14 +102,14 @@ inline int Refuse_link(int, const char*, const char*)
 }
 
 // The three routes a rename can take.
-inline const Rename_system_calls with_flag{Watched_rename_noreplace,  Watched_link,     Watched_unlink, Watched_create,
-                                           Watched_descriptor_status, Watched_status,   Watched_rename, Watched_close,
-                                           Watched_write_at,          Watched_read_file};
+inline const Rename_system_calls with_flag{
+    Watched_rename_noreplace, Watched_link,   Watched_unlink, Watched_create, Watched_descriptor_status,
+    Watched_status,           Watched_rename, Watched_close,  Watched_stamp,  Watched_fresh_status};
 inline const Rename_system_calls by_link{
-    Refuse_flag,    Watched_link,   Watched_unlink, Watched_create,   Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_read_file};
+    Refuse_flag,    Watched_link,   Watched_unlink, Watched_create, Watched_descriptor_status,
+    Watched_status, Watched_rename, Watched_close,  Watched_stamp,  Watched_fresh_status};
 inline const Rename_system_calls by_reservation{
-    Refuse_flag,    Refuse_link,    Watched_unlink, Watched_create,   Watched_descriptor_status,
-    Watched_status, Watched_rename, Watched_close,  Watched_write_at, Watched_read_file};
+    Refuse_flag,    Refuse_link,    Watched_unlink, Watched_create, Watched_descriptor_status,
+    Watched_status, Watched_rename, Watched_close,  Watched_stamp,  Watched_fresh_status};
 
 }  // namespace quillot::testing
