@@ -68,7 +68,8 @@ public:
     void Rename(std::string_view old_name, std::string_view new_name);
 
     // Reads the journals that runs or undos killed in this folder left, the
-    // oldest first, and puts each file they name back under its old or new
+    // newest first and each one's records last first, so that the latest
+    // step is always undone first, and puts each file they name back under its old or new
     // name, removing the reservations they made; what was done, for the
     // user to be told. A journal is spent once nothing it names is left to
     // put right and it is known to be this folder's; else it is kept.

@@ -290,7 +290,8 @@ std::vector<Left_journal> Left_journals(State_folder& state_folder, std::string_
 {
     using Locking = State_folder::Locking;
     std::vector<std::string> names = state_folder.Names(journal_prefix);
-    std::sort(names.begin(), names.end());
+    // Named by the time they were made: newest first.
+    std::sort(names.rbegin(), names.rend());
     std::vector<Left_journal> left;
     const auto now = std::chrono::system_clock::now();
     for (const std::string& name : names) {

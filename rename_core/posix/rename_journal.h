@@ -99,7 +99,9 @@ private:
 // should its stick come back.
 inline constexpr std::chrono::hours journal_kept_for{24 * 30};
 
-// The journals left for the folder at folder_path, oldest first. Only their
+// The journals left for the folder at folder_path, newest first: a journal
+// made later may be that of a recovery killed while it put an earlier one
+// right, whose steps must be undone before the earlier one's. Only their
 // headings are read before they are known to be this folder's, and no
 // journal past a small size is read further; a journal another run reads at
 // the moment is waited for briefly. Journals kept past journal_kept_for go.

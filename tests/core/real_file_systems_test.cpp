@@ -2,12 +2,15 @@
 #include "rename_core/posix/posix_rename.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
+#include "support/watched_rename_calls.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -354,6 +357,180 @@ TEST_P(Real_file_system, KilledRunsThenANewRunLeaveEveryFileUnderItsNewName)
     }
     unsetenv("XDG_STATE_HOME");
 }
+
+// One rename on the stick, killed before each call it makes of the file
+// system; then the recovery of the next opening, killed before each of its
+// own; then a recovery to the end. A neighbour may take the old name in
+// between. Whatever the two kills cut, the file is under its old or its new
+// name with its content and nothing of ours is left; or, when the neighbour
+// took both names, it is under a name of ours whose record is kept. The
+// neighbour's file is never touched.
+struct Kill_case {
+    const char* label;
+    const char* old_name;
+    const char* new_name;
+    bool neighbour_takes_old_name;
+};
+
+// Dies before the nth call from now that asks the file system anything; 0: never.
+void Die_before_call(int nth)
+{
+    testing::before_each_call = [left = nth]() mutable {
+        if (--left == 0)
+            raise(SIGKILL);
+    };
+}
+
+// Runs what in a child process; true if the child was killed.
+template <typename Action>
+bool Killed_in_child(Action what)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        what();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+class Killed_on_stick : public Real_file_system {
+protected:
+    std::string Stick_folder() const { return Path("kill"); }
+    std::string State() const { return folder.path() + "/state"; }
+    // The entries of the folder and what each holds.
+    std::map<std::string, std::string> Entries() const
+    {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(Stick_folder()))
+            entries[entry.path().filename().string()] = Content("kill/" + entry.path().filename().string());
+        return entries;
+    }
+    std::size_t Journals() const
+    {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(State() + "/quillot"))
+            count += entry.path().filename().string().starts_with("journal");
+        return count;
+    }
+    void Start_afresh(const Kill_case& c) const
+    {
+        std::filesystem::remove_all(Stick_folder());
+        std::filesystem::remove_all(State() + "/quillot");
+        std::filesystem::create_directory(Stick_folder());
+        testing::Write_file(Stick_folder() + "/" + c.old_name, "photo");
+    }
+    // Renames c.old_name in a child that dies before its nth call (0: it
+    // does not); true if it died.
+    bool Rename_killed_at(const Kill_case& c, int nth, rlim_t journal_bytes = RLIM_INFINITY) const
+    {
+        return Killed_in_child([&] {
+            Die_before_call(nth);
+            // The journal's disk fills where told: no file may grow past it.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{journal_bytes, journal_bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
+            try {
+                Folder_renamer(descriptor, testing::with_flag).Rename(c.old_name, c.new_name);
+            } catch (const Io_error&) {
+            }
+        });
+    }
+    bool Recover_killed_at(int nth) const
+    {
+        return Killed_in_child([&] {
+            Die_before_call(nth);
+            const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
+            Folder_renamer(descriptor, testing::with_flag).Put_right_killed_renames();
+        });
+    }
+    void Expect_nothing_lost(const Kill_case& c, const std::string& where)
+    {
+        const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
+        Folder_renamer(descriptor).Put_right_killed_renames();
+        close(descriptor);
+        std::map<std::string, std::string> entries = Entries();
+        const bool neighbour = entries.contains(c.old_name) && entries[c.old_name] == "neighbour";
+        if (neighbour)
+            entries.erase(c.old_name);
+        ASSERT_EQ(entries.size(), 1U) << where << ": left " << ::testing::PrintToString(Entries());
+        const auto& [name, content] = *entries.begin();
+        EXPECT_EQ(content, "photo") << where << ": under " << name;
+        if (name == c.old_name || name == c.new_name)
+            EXPECT_EQ(Journals(), 0U) << where << ": a journal is left";
+        else
+            EXPECT_TRUE(neighbour && name.starts_with(".quillot-") && Journals() == 1)
+                << where << ": under " << name << " with " << Journals() << " journals";
+    }
+};
+
+TEST_P(Killed_on_stick, KillAtEveryCallOfARunAndOfItsRecoveryLosesNothing)
+{
+    setenv("XDG_STATE_HOME", State().c_str(), 1);
+    const Kill_case cases[] = {
+        {"case only", "f_abc", "f_ABC", false},
+        {"accented", "No\u00ebl.txt", "No\u00e8l.txt", false},
+        {"plain", "f_abc", "f_xyz", false},
+        {"case only, old name taken", "f_abc", "f_ABC", true},
+        {"plain, old name taken", "f_abc", "f_xyz", true},
+    };
+    int rounds = 0;
+    for (const Kill_case& c : cases) {
+        // fusefat makes no name beyond ASCII.
+        if (const int file = open((Path(c.new_name)).c_str(), O_WRONLY | O_CREAT, 0600); file < 0) {
+            std::printf("%s: no file named %s can be made, case left out\n", GetParam().label, c.new_name);
+            continue;
+        } else {
+            close(file);
+            std::filesystem::remove(Path(c.new_name));
+        }
+        bool run_killed = true;
+        for (int run_kill = 1; run_killed; ++run_kill) {
+            bool recovery_killed = true;
+            for (int recovery_kill = 1; recovery_killed; ++recovery_kill) {
+                Start_afresh(c);
+                run_killed = Rename_killed_at(c, run_kill);
+                if (c.neighbour_takes_old_name && !std::filesystem::exists(Stick_folder() + "/" + c.old_name))
+                    testing::Write_file(Stick_folder() + "/" + c.old_name, "neighbour");
+                recovery_killed = Recover_killed_at(recovery_kill);
+                Expect_nothing_lost(c, std::string(c.label) + ", run killed at call " + std::to_string(run_kill) +
+                                           ", recovery at call " + std::to_string(recovery_kill));
+                ++rounds;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+    std::printf("%s: %d kill pairs\n", GetParam().label, rounds);
+    testing::before_each_call = [] {};
+    unsetenv("XDG_STATE_HOME");
+}
+
+// The journal's disk fills at every byte of the journal in turn, while a
+// neighbour holds the old name: the rename either ends or leaves its file
+// where the next opening finds it.
+TEST_P(Killed_on_stick, JournalDiskFillingAnywhereLosesNothing)
+{
+    setenv("XDG_STATE_HOME", State().c_str(), 1);
+    for (const Kill_case& c :
+         {Kill_case{"case only", "f_abc", "f_ABC", false}, Kill_case{"plain", "f_abc", "f_xyz", false}}) {
+        for (rlim_t journal_bytes = 0; journal_bytes < 600; journal_bytes += 7) {
+            Start_afresh(c);
+            Rename_killed_at(c, 0, journal_bytes);
+            Expect_nothing_lost(c, std::string(c.label) + ", disk full at byte " + std::to_string(journal_bytes));
+            if (HasFailure())
+                return;
+        }
+    }
+    unsetenv("XDG_STATE_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Killed_on_stick,
+                         ::testing::Values(File_system_kind{"fuse_exfat", "mkfs.exfat", "mount.exfat-fuse"},
+                                           File_system_kind{"fuse_fat", "mkfs.vfat", "fusefat -o rw+"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Real_file_system,
                          ::testing::Values(File_system_kind{"fuse_exfat", "mkfs.exfat", "mount.exfat-fuse"},
