@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,24 +10,35 @@
 namespace quillot {
 
 // The paths of one folder's files: the folder, with its separator, is kept
-// once and the names follow each other in one buffer, so that a million rows
-// cost little more than their names. Paths come back with exactly the bytes
-// that went in.
+// once and the names follow each other in blocks of a mebibyte, each row
+// costing its name and 8 bytes. Nothing grows by doubling: a buffer that
+// doubles holds up to twice its bytes, and three times while it moves, and
+// a million rows would pay that at their peak. Paths come back with exactly
+// the bytes that went in.
 class Compact_path_list {
 public:
     void clear();
     // Every path after the first must start with the first one's folder;
     // another raises std::invalid_argument.
     void append(std::string_view path);
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return rows_.size(); }
     std::string at(std::size_t index) const;
     // The row's name, a view valid until the list changes.
     std::string_view name_at(std::size_t index) const;
 
+    static constexpr std::size_t block_size = std::size_t{1} << 20;
+
 private:
-    std::string folder_;  // what the first path held up to its last "/", inclusive
-    std::string names_;
-    std::vector<std::size_t> ends_;  // end of each row's name in names_
+    // Where a row's name starts; it ends where the next row's starts in the
+    // same block, else at its block's end.
+    struct Row {
+        std::uint32_t block;
+        std::uint32_t offset;
+    };
+
+    std::string folder_;               // what the first path held up to its last "/", inclusive
+    std::vector<std::string> blocks_;  // each a block_size long, or one name longer
+    std::deque<Row> rows_;             // grows a few hundred bytes at a time
 };
 
 }  // namespace quillot

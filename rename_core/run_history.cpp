@@ -392,35 +392,51 @@ std::string Path_as_shown(std::string_view path)
     return std::string(path);
 }
 
-// The listed names, checked against the record's own check.
-// The listed names, read back whole and checked against the record's own
-// check before any is handed to each_name, one at a time. A million names
-// take a moment: waiting is called every so often meanwhile.
+// The listed names, checked whole against the record's own check before any
+// is handed to each_name, one at a time. They are read in pieces twice, for
+// the check and then for the names, rather than held whole: a million names
+// would add their bytes again to the window's peak. A million names take a
+// moment: waiting is called every so often meanwhile.
 void Read_names(State_file& file, const Heading& heading, const std::string& check,
                 const std::function<void(std::string_view)>& each_name, const std::function<void()>& waiting)
 {
     constexpr std::size_t piece = std::size_t{1} << 20;
     constexpr std::size_t names_between_waits = 4096;
-    const std::string block = file.Read(heading.names_offset, static_cast<std::size_t>(heading.names_bytes));
+    const auto each_piece = [&](const std::function<void(std::string_view)>& take) {
+        for (std::uint64_t done = 0; done < heading.names_bytes;) {
+            const std::string bytes =
+                file.Read(heading.names_offset + done,
+                          static_cast<std::size_t>(std::min<std::uint64_t>(piece, heading.names_bytes - done)));
+            if (bytes.empty())
+                throw Unreadable_record_error();
+            take(bytes);
+            done += bytes.size();
+        }
+    };
     Checksum checksum;
     checksum.Add(heading.text);
-    for (std::size_t start = 0; start < block.size(); start += piece) {
-        checksum.Add(std::string_view(block).substr(start, piece));
+    each_piece([&](std::string_view bytes) {
+        checksum.Add(bytes);
         waiting();
-    }
-    if (block.size() != heading.names_bytes || checksum.Hex() != check)
+    });
+    if (checksum.Hex() != check)
         throw Unreadable_record_error();
     std::size_t count = 0;
-    std::string_view text = block;
-    while (const auto line = Next_line(text)) {
-        const std::optional<std::string> name = Unescaped(*line);
-        if (!name || !Is_listable_name(*name) || ++count > heading.entry.rows)
-            throw Unreadable_record_error();
-        each_name(*name);
-        if (count % names_between_waits == 0)
-            waiting();
-    }
-    if (count != heading.entry.rows || !text.empty())
+    std::string carried;  // a line a piece cut, until its end comes
+    each_piece([&](std::string_view bytes) {
+        carried += bytes;
+        std::string_view text = carried;
+        while (const auto line = Next_line(text)) {
+            const std::optional<std::string> name = Unescaped(*line);
+            if (!name || !Is_listable_name(*name) || ++count > heading.entry.rows)
+                throw Unreadable_record_error();
+            each_name(*name);
+            if (count % names_between_waits == 0)
+                waiting();
+        }
+        carried.erase(0, carried.size() - text.size());
+    });
+    if (count != heading.entry.rows || !carried.empty())
         throw Unreadable_record_error();
 }
 

@@ -24,6 +24,25 @@ TEST(Compact_path_list, GivesBackExactBytesAndNamesInOrder)
     EXPECT_THROW(list.at(rows.size()), std::out_of_range);
 }
 
+// Names fill blocks one after another: each comes back whole on either
+// side of a block's end, and a name longer than a block has one of its own.
+TEST(Compact_path_list, NamesAcrossBlocksComeBackWhole)
+{
+    Compact_path_list list;
+    std::vector<std::string> names;
+    for (int index = 0; names.size() < 3 * Compact_path_list::block_size / 20; ++index)
+        names.push_back("name_" + std::to_string(index) + std::string(static_cast<std::size_t>(index % 17), 'x'));
+    names.insert(names.begin() + 1000, std::string(Compact_path_list::block_size + 3, 'L'));
+    names.insert(names.begin() + 1001, "");
+    for (const std::string& name : names)
+        list.append("/photos/" + name);
+
+    ASSERT_EQ(list.size(), names.size());
+    for (std::size_t index = 0; index < names.size(); ++index)
+        ASSERT_EQ(list.name_at(index), names[index]) << index;
+    EXPECT_EQ(list.at(names.size() - 1), "/photos/" + names.back());
+}
+
 TEST(Compact_path_list, RefusesPathOutsideItsFolder)
 {
     Compact_path_list list;

@@ -95,6 +95,24 @@ TEST_F(Run_history_test, RecordReadsBackEveryByteOfTheRun)
     EXPECT_EQ(Restarted_history().Entries()[0].taken_back, Taken_back::whole);
 }
 
+#ifndef _WIN32  // the reading is the same code there; the files would take wine long to make
+// Names past the pieces the record is read in: a name cut by a piece's end
+// comes back whole.
+TEST_F(Run_history_test, NamesBeyondAMebibyteReadBackWhole)
+{
+    const std::string long_part(230, 'n');
+    for (int index = 0; index < 4600; ++index)
+        folder.Create_file(std::to_string(index) + long_part + "_2009");
+    Run_recorded(history);
+    const Names listed = window.found;
+
+    Recording_run_window restarted = Undo_after_restart();
+
+    EXPECT_EQ(restarted.found, listed);
+    EXPECT_EQ(restarted.messages.at(0).first, std::string(undo_message_text) + "4600");
+}
+#endif
+
 TEST_F(Run_history_test, EachCtrlZTakesBackTheRunBefore)
 {
     folder.Create_file("photo_2009");
