@@ -101,8 +101,11 @@ TEST_F(Run_history_test, RecordReadsBackEveryByteOfTheRun)
 TEST_F(Run_history_test, NamesBeyondAMebibyteReadBackWhole)
 {
     const std::string long_part(230, 'n');
-    for (int index = 0; index < 4600; ++index)
-        folder.Create_file(std::to_string(index) + long_part + "_2009");
+    for (int index = 0; index < 4600; ++index) {
+        std::string number = std::to_string(index);  // in letters, which never hold the search text
+        std::transform(number.begin(), number.end(), number.begin(), [](char digit) { return digit - '0' + 'a'; });
+        folder.Create_file(number + long_part + "_2009");
+    }
     Run_recorded(history);
     const Names listed = window.found;
 
