@@ -109,6 +109,15 @@ PROCESS_MEMORY_COUNTERS_EX Memory()
     return counters;
 }
 
+// The generated names' own average length: "f", the number, the suffix.
+double Average_name_bytes(std::size_t file_count, const std::string& suffix)
+{
+    double bytes = 0;
+    for (std::size_t number = 0; number < file_count; ++number)
+        bytes += static_cast<double>(1 + std::to_string(number).size() + suffix.size());
+    return file_count == 0 ? 0 : bytes / static_cast<double>(file_count);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -173,6 +182,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("baseline_private_mb=%.1f\n", baseline_private_mb);
     std::printf("peak_private_mb=%.1f\n", Mb(memory.PeakPagefileUsage));
     std::printf("peak_working_set_mb=%.1f\n", Mb(memory.PeakWorkingSetSize));
+    std::printf("name_bytes_per_row=%.1f\n", Average_name_bytes(file_count, "_2009"));
     Form_about_help_me = nullptr;
     Form1 = nullptr;
     return rows == file_count ? 0 : 1;
