@@ -40,6 +40,10 @@ double Now_ms()
 struct Run_times {
     double listing_start = -1;
     double first_rename = -1;
+    double rename_start = -1;
+    // The longest one rename took, the system call alone: a wait the window
+    // cannot answer through, since the run renames between its turns.
+    double longest_rename = 0;
 };
 
 std::unique_ptr<quillot::testing::Hooked_file_system> Timing_file_system(Run_times& times, int rename_delay_us)
@@ -50,10 +54,14 @@ std::unique_ptr<quillot::testing::Hooked_file_system> Timing_file_system(Run_tim
             times.listing_start = Now_ms();
     };
     file_system->before_rename = [&times, rename_delay_us](int, std::string_view, std::string_view) {
+        times.rename_start = Now_ms();
         if (times.first_rename < 0)
-            times.first_rename = Now_ms();
+            times.first_rename = times.rename_start;
         if (rename_delay_us > 0)
             std::this_thread::sleep_for(std::chrono::microseconds(rename_delay_us));
+    };
+    file_system->after_rename = [&times] {
+        times.longest_rename = std::max(times.longest_rename, Now_ms() - times.rename_start);
     };
     return file_system;
 }
@@ -194,6 +202,7 @@ int main(int argc, char* argv[])
     std::printf("first_row_ms=%.3f\n", first_row - pressed);
     std::printf("max_gap_pass1_ms=%.3f\n", max_gap_pass1);
     std::printf("max_gap_pass2_ms=%.3f\n", max_gap_pass2);
+    std::printf("longest_rename_ms=%.3f\n", run.longest_rename);
     std::printf("list_repaints=%d\n", repaints);
     std::printf("peak_rss_mb=%.1f\n", Peak_rss_mb());
     std::printf("scroll_to_end_ms=%.3f\n", scroll_ms);

@@ -20,6 +20,7 @@ public:
     std::function<void()> on_listing_end = [] {};
     std::function<void(int rename, std::string_view old_name, std::string_view new_name)> before_rename =
         [](int, std::string_view, std::string_view) {};
+    std::function<void()> after_rename = [] {};  // once the rename returned, whatever it did
 
     std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override
     {
@@ -50,6 +51,10 @@ private:
         void Rename(std::string_view old_name, std::string_view new_name) override
         {
             owner_.before_rename(++owner_.renames, old_name, new_name);
+            struct After {
+                Hooked_file_system& owner;
+                ~After() { owner.after_rename(); }
+            } after{owner_};
             inner_->Rename(old_name, new_name);
         }
         Folder_identity Identity() const override { return inner_->Identity(); }
