@@ -533,10 +533,12 @@ TEST_P(Killed_on_stick, JournalDiskFillingAnywhereLosesNothing)
 // names with its content, and nothing either run made is left.
 TEST_P(Killed_on_stick, TwoRunsInOneFolderLeaveNothingOfTheirs)
 {
-    // Under fusefat the content of one file reads back changed after two
-    // runs at once (both renaming over reservations); not yet understood.
+    // fusefat loses track of its entries when two processes rename in one
+    // folder at once: a file's content reads back as bytes that no file
+    // held, with reservations stamped or not, though the runs write no
+    // file's data. A driver's fault this test cannot hold Quillot to.
     if (std::string(GetParam().label) == "fuse_fat")
-        GTEST_SKIP() << "fusefat: a file's content reads back changed after two runs at once, under study";
+        GTEST_SKIP() << "fusefat garbles a file when two processes rename in one folder at once";
     setenv("XDG_STATE_HOME", State().c_str(), 1);
     const int file_count = 60;
     std::filesystem::create_directory(Stick_folder());
