@@ -354,9 +354,17 @@ std::uint64_t Escaped_size(std::string_view bytes)
 void Write_record(State_file& file, const Run_record& record, Run_window& window)
 {
     const std::size_t rows = window.Found_count();
+    // A million names take a moment to measure and to write: the window
+    // answers the desktop meanwhile, as it does while renaming.
+    const auto answer_now_and_then = [&](std::size_t row) {
+        if (row % 4096 == 4095)
+            window.Renaming_progress(record);
+    };
     std::uint64_t names_bytes = 0;
-    for (std::size_t row = 0; row < rows; ++row)
+    for (std::size_t row = 0; row < rows; ++row) {
         names_bytes += Escaped_size(window.Found_name(row)) + 1;
+        answer_now_and_then(row);
+    }
     Record_writer writer(file);
     std::string heading(record_heading);
     heading += "time " + std::to_string(static_cast<std::int64_t>(std::time(nullptr))) + "\nfolder ";
@@ -371,10 +379,7 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
     writer.Add(heading);
     for (std::size_t row = 0; row < rows; ++row) {
         writer.Add_escaped_line(window.Found_name(row));
-        // A million names take a moment to write: the window answers the
-        // desktop meanwhile, as it does while renaming.
-        if (row % 4096 == 4095)
-            window.Renaming_progress(record);
+        answer_now_and_then(row);
     }
     writer.Finish([&] { window.Renaming_progress(record); });
 }

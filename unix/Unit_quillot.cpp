@@ -164,6 +164,10 @@ void TForm1::Create_controls()
     // out at once would hold the window for a noticeable moment.
     ListBox_file_found->setLayoutMode(QListView::Batched);
     ListBox_file_found->setBatchSize(20000);
+    // By the pixel: by the item, the view keeps a map of every row's scroll
+    // step, rebuilt as rows come, which at a million rows held the window
+    // past a frame while renaming and cost 4 bytes a row.
+    ListBox_file_found->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox_file_found->setModel(found_list_);
     connect(found_list_, &Found_list_model::Marks_changed, ListBox_file_found, &Found_list_view::Show_marks_changed);
 

@@ -84,6 +84,12 @@ int System_stamp(int descriptor, std::int64_t seconds)
 
 int System_fresh_status(int folder, const char* name, File_status& status)
 {
+    // Only a plain file is opened: opening a device can act on it.
+    struct stat looked_up;
+    if (fstatat(folder, name, &looked_up, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    if (!S_ISREG(looked_up.st_mode))
+        return errno = EINVAL, -1;
     const int descriptor = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return -1;
