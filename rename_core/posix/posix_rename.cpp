@@ -247,6 +247,7 @@ public:
             return 0;
         if (!Is_refused_operation(errno))
             return errno;
+        journal_.Hold_folder();
         if (!links_refused_) {
             if (const int error = journal_.Write({Journal_record::Kind::link, {old_name, new_name}}); error != 0)
                 return error;
@@ -487,6 +488,11 @@ Folder_identity Folder_renamer::Identity() const
 
 void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name)
 {
+    // Held by the routes that take more than one step, for this rename only.
+    struct Folder_release {
+        Rename_journal& journal;
+        ~Folder_release() { journal.Release_folder(); }
+    } release{journal_};
     // The system calls want names that end in a NUL byte.
     const std::string old_text(old_name);
     const std::string new_text(new_name);

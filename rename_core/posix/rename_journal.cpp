@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view journal_heading = "quillot rename journal 3\n";
 constexpr std::string_view journal_prefix = "journal-";
+constexpr std::string_view lock_prefix = "rename-lock-";
 // A journal is cut back after every file: a few records at most. What lies
 // past this is not read, whatever put it there.
 constexpr std::size_t max_journal_bytes = 64 * 1024;
@@ -225,6 +226,28 @@ bool Rename_journal::Open()
             file_->Remove();
         file_.reset();
         return false;
+    }
+}
+
+void Rename_journal::Hold_folder()
+{
+    if (folder_lock_ || no_state_folder_)
+        return;
+    if (!state_folder_)
+        state_folder_ = open_folder_();
+    if (!state_folder_)
+        return;
+    // Named by the folder's path: a lock file a few bytes of the state
+    // folder each, kept for the next run in that folder.
+    const std::string name = std::string(lock_prefix) + Checksum_of(folder_path_);
+    try {
+        // Made by another run between the two calls: opened on the next turn.
+        for (int attempt = 0; attempt < 2 && !folder_lock_; ++attempt) {
+            folder_lock_ = state_folder_->Open(name, State_folder::Locking::briefly);
+            if (!folder_lock_)
+                folder_lock_ = state_folder_->Create(name);
+        }
+    } catch (const Io_error&) {
     }
 }
 

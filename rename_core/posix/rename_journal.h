@@ -57,6 +57,14 @@ public:
     // The records written so far name a file that could not be put back:
     // they stay for the next opening of the folder, whatever follows.
     void Keep() { kept_length_ = length_; }
+    // Holds the folder's rename lock, a moment at most while another holds
+    // it, until Release_folder: two runs in one folder (two windows) then
+    // take their journaled steps one rename at a time, and neither renames
+    // what the other made for a moment (a reservation whose name folds to
+    // its old name, say). Without a state folder, or past that moment, the
+    // steps go on unlocked.
+    void Hold_folder();
+    void Release_folder() { folder_lock_.reset(); }
     // A step was taken that no journal holds: what a kill would leave of
     // it would not be put right by itself.
     bool Went_without() const { return went_without_; }
@@ -69,6 +77,7 @@ private:
     State_folder_opener open_folder_;
     std::unique_ptr<State_folder> state_folder_;
     std::unique_ptr<State_file> file_;
+    std::unique_ptr<State_file> folder_lock_;
     bool no_state_folder_ = false;
     bool went_without_ = false;
     std::uint64_t heading_length_ = 0;

@@ -529,16 +529,12 @@ TEST_P(Killed_on_stick, JournalDiskFillingAnywhereLosesNothing)
 
 // Two runs in one folder at once, renaming the same files, one in case only
 // (through names of its own), the other to new names (over reservations):
-// after the next opening, every file is under exactly one of its three
-// names with its content, and nothing either run made is left.
+// every file is under exactly one of its three names with its content, and
+// nothing either run made is left: each takes its steps with the folder's
+// rename lock, so neither renames a reservation or a temporary name of the
+// other's.
 TEST_P(Killed_on_stick, TwoRunsInOneFolderLeaveNothingOfTheirs)
 {
-    // fusefat loses track of its entries when two processes rename in one
-    // folder at once: a file's content reads back as bytes that no file
-    // held, with reservations stamped or not, though the runs write no
-    // file's data. A driver's fault this test cannot hold Quillot to.
-    if (std::string(GetParam().label) == "fuse_fat")
-        GTEST_SKIP() << "fusefat garbles a file when two processes rename in one folder at once";
     setenv("XDG_STATE_HOME", State().c_str(), 1);
     const int file_count = 60;
     std::filesystem::create_directory(Stick_folder());
@@ -563,11 +559,6 @@ TEST_P(Killed_on_stick, TwoRunsInOneFolderLeaveNothingOfTheirs)
     }
     for (const pid_t run : runs)
         waitpid(run, nullptr, 0);
-    // A file one run left under a name of its own, the other having taken
-    // both its names meanwhile, is put back by the next opening.
-    const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
-    Folder_renamer(descriptor).Put_right_killed_renames();
-    close(descriptor);
 
     const std::map<std::string, std::string> entries = Entries();
     for (const auto& [name, content] : entries)
