@@ -97,7 +97,8 @@ protected:
         Names names;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(Journals_folder(), error))
-            names.push_back(entry.path().filename().string());
+            if (entry.path().filename().string().starts_with("journal-"))
+                names.push_back(entry.path().filename().string());
         return names;
     }
 
