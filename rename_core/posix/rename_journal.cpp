@@ -235,8 +235,10 @@ void Rename_journal::Hold_folder()
         return;
     if (!state_folder_)
         state_folder_ = open_folder_();
-    if (!state_folder_)
+    if (!state_folder_) {
+        no_state_folder_ = true;
         return;
+    }
     // Named by the folder's path: a lock file a few bytes of the state
     // folder each, kept for the next run in that folder.
     const std::string name = std::string(lock_prefix) + Checksum_of(folder_path_);
