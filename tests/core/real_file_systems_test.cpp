@@ -446,6 +446,36 @@ protected:
             Folder_renamer(descriptor, testing::with_flag).Put_right_killed_renames();
         });
     }
+    // The bytes of a journal's heading in this folder, as a rename killed
+    // after its first record leaves it.
+    std::size_t Journal_heading_size(const Kill_case& c) const
+    {
+        for (int kill = 1; Start_afresh(c), Rename_killed_at(c, kill); ++kill) {
+            std::error_code none_yet;
+            for (const auto& entry : std::filesystem::directory_iterator(State() + "/quillot", none_yet))
+                if (entry.path().filename().string().starts_with("journal-")) {
+                    std::ifstream journal(entry.path());
+                    std::string line;
+                    std::size_t size = 0;
+                    for (int lines = 0; lines < 3 && std::getline(journal, line); ++lines)
+                        size += line.size() + 1;
+                    return size;
+                }
+        }
+        ADD_FAILURE() << "no journal was written";
+        return 0;
+    }
+    void Expect_file_kept_beside_names_of_ours(const Kill_case& c, const std::string& where) const
+    {
+        int photos = 0;
+        for (const auto& [name, content] : Entries()) {
+            if (content == "photo")
+                photos += name == c.old_name || name == c.new_name || name.starts_with(".quillot-");
+            else
+                EXPECT_EQ(content, "") << where << ": " << name;
+        }
+        EXPECT_EQ(photos, 1) << where << ": " << ::testing::PrintToString(Entries());
+    }
     void Expect_nothing_lost(const Kill_case& c, const std::string& where)
     {
         const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
@@ -508,20 +538,33 @@ TEST_P(Killed_on_stick, KillAtEveryCallOfARunAndOfItsRecoveryLosesNothing)
     unsetenv("XDG_STATE_HOME");
 }
 
-// The journal's disk fills at every byte of the journal in turn, while a
-// neighbour holds the old name: the rename either ends or leaves its file
-// where the next opening finds it.
+// The journal's disk fills at one byte of the journal after another, and the
+// rename is killed at each of its calls. Once the journal's heading is
+// written, the next opening finds every file where a whole record says it
+// is. Before it, the rename goes on without a journal, as the user is told:
+// the file keeps its content, under one of its names or, killed midway
+// through a case-only rename, under a name of ours, and what a kill leaves
+// beside it is an empty reservation of ours.
 TEST_P(Killed_on_stick, JournalDiskFillingAnywhereLosesNothing)
 {
     setenv("XDG_STATE_HOME", State().c_str(), 1);
     for (const Kill_case& c :
          {Kill_case{"case only", "f_abc", "f_ABC", false}, Kill_case{"plain", "f_abc", "f_xyz", false}}) {
-        for (rlim_t journal_bytes = 0; journal_bytes < 600; journal_bytes += 7) {
-            Start_afresh(c);
-            Rename_killed_at(c, 0, journal_bytes);
-            Expect_nothing_lost(c, std::string(c.label) + ", disk full at byte " + std::to_string(journal_bytes));
-            if (HasFailure())
-                return;
+        const std::size_t heading = Journal_heading_size(c);
+        for (rlim_t journal_bytes = 0; journal_bytes < heading + 400; journal_bytes += 29) {
+            bool killed = true;
+            for (int kill = 1; killed; ++kill) {
+                Start_afresh(c);
+                killed = Rename_killed_at(c, kill, journal_bytes);
+                const std::string where = std::string(c.label) + ", disk full at byte " +
+                                          std::to_string(journal_bytes) + ", killed at call " + std::to_string(kill);
+                if (journal_bytes >= heading)
+                    Expect_nothing_lost(c, where);
+                else
+                    Expect_file_kept_beside_names_of_ours(c, where);
+                if (HasFailure())
+                    return;
+            }
         }
     }
     unsetenv("XDG_STATE_HOME");
