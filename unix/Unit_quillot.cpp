@@ -157,17 +157,8 @@ void TForm1::Create_controls()
 
     ListBox_file_found = new Found_list_view(this);
     ListBox_file_found->setGeometry(16, 120, 469, 289);
-    ListBox_file_found->setUniformItemSizes(true);
     ListBox_file_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox_file_found->setIconSize({12, 12});
-    // Laid out a batch of rows at a time between events: a million rows laid
-    // out at once would hold the window for a noticeable moment.
-    ListBox_file_found->setLayoutMode(QListView::Batched);
-    ListBox_file_found->setBatchSize(20000);
-    // By the pixel: by the item, the view keeps a map of every row's scroll
-    // step, rebuilt as rows come, which at a million rows held the window
-    // past a frame while renaming and cost 4 bytes a row.
-    ListBox_file_found->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox_file_found->setModel(found_list_);
     connect(found_list_, &Found_list_model::Marks_changed, ListBox_file_found, &Found_list_view::Show_marks_changed);
 
