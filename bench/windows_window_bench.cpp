@@ -4,6 +4,9 @@
 // cost, one "name=value" a line. How long the window leaves the system
 // waiting is measured as Windows itself judges a window "not responding":
 // another thread sends it a message every millisecond and times the answer.
+// Which of the list view's own calls take the window's time is told by a
+// timer around each message the list view handles, inclusive of what it
+// sends on (painting a row asks the window for its text).
 // Usage: windows_window_bench N
 #include "support/generated_file_system.h"
 #include "windows/Unit_Form_about_help_me.h"
@@ -18,8 +21,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -96,6 +101,59 @@ private:
     std::thread thread_;
 };
 
+// The time each kind of message took the list view, kept per message.
+class List_call_times {
+public:
+    explicit List_call_times(HWND list) : list_(list) { SetWindowSubclass(list_, &Timed, 1, reinterpret_cast<DWORD_PTR>(this)); }
+    ~List_call_times() { RemoveWindowSubclass(list_, &Timed, 1); }
+    void Print() const
+    {
+        std::vector<std::pair<UINT, Times>> calls(times_.begin(), times_.end());
+        std::sort(calls.begin(), calls.end(), [](const auto& a, const auto& b) { return a.second.longest > b.second.longest; });
+        for (std::size_t index = 0; index < std::min<std::size_t>(calls.size(), 8); ++index) {
+            const auto& [message, times] = calls[index];
+            std::printf("list_call=%s count=%zu total_ms=%.1f longest_ms=%.1f\n", Name_of(message).c_str(), times.count,
+                        times.total, times.longest);
+        }
+    }
+
+private:
+    struct Times {
+        std::size_t count = 0;
+        double total = 0;
+        double longest = 0;
+    };
+    static LRESULT CALLBACK Timed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self)
+    {
+        const Clock::time_point start = Clock::now();
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        Times& times = reinterpret_cast<List_call_times*>(self)->times_[message];
+        const double took = Ms_between(start, Clock::now());
+        ++times.count;
+        times.total += took;
+        times.longest = std::max(times.longest, took);
+        return result;
+    }
+    static std::string Name_of(UINT message)
+    {
+        static const std::map<UINT, const char*> names = {
+            {LVM_SETITEMCOUNT, "LVM_SETITEMCOUNT"}, {LVM_REDRAWITEMS, "LVM_REDRAWITEMS"},
+            {LVM_ENSUREVISIBLE, "LVM_ENSUREVISIBLE"}, {LVM_SETITEMSTATE, "LVM_SETITEMSTATE"},
+            {LVM_GETTOPINDEX, "LVM_GETTOPINDEX"}, {LVM_GETCOUNTPERPAGE, "LVM_GETCOUNTPERPAGE"},
+            {LVM_GETITEMCOUNT, "LVM_GETITEMCOUNT"}, {WM_PAINT, "WM_PAINT"}, {WM_ERASEBKGND, "WM_ERASEBKGND"},
+            {WM_NCPAINT, "WM_NCPAINT"}, {WM_SIZE, "WM_SIZE"}, {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
+            {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"}, {WM_TIMER, "WM_TIMER"}, {WM_VSCROLL, "WM_VSCROLL"}};
+        const auto found = names.find(message);
+        if (found != names.end())
+            return found->second;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%04x", message);
+        return hex;
+    }
+    HWND list_;
+    std::map<UINT, Times> times_;
+};
+
 double Mb(SIZE_T bytes)
 {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -146,6 +204,7 @@ int wmain(int argc, wchar_t** argv)
     SetWindowTextW(form.Edit_file_replace, L"2010");
 
     Answer_times answers(form.Handle());
+    List_call_times list_calls(form.ListBox_file_found->hwnd());
     Clock::time_point listing_end;
     generated->on_listing_end = [&] {
         listing_end = Clock::now();
@@ -183,6 +242,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("peak_private_mb=%.1f\n", Mb(memory.PeakPagefileUsage));
     std::printf("peak_working_set_mb=%.1f\n", Mb(memory.PeakWorkingSetSize));
     std::printf("name_bytes_per_row=%.1f\n", Average_name_bytes(file_count, "_2009"));
+    list_calls.Print();
     Form_about_help_me = nullptr;
     Form1 = nullptr;
     return rows == file_count ? 0 : 1;
