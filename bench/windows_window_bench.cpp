@@ -104,12 +104,16 @@ private:
 // The time each kind of message took the list view, kept per message.
 class List_call_times {
 public:
-    explicit List_call_times(HWND list) : list_(list) { SetWindowSubclass(list_, &Timed, 1, reinterpret_cast<DWORD_PTR>(this)); }
+    explicit List_call_times(HWND list) : list_(list)
+    {
+        SetWindowSubclass(list_, &Timed, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
     ~List_call_times() { RemoveWindowSubclass(list_, &Timed, 1); }
     void Print() const
     {
         std::vector<std::pair<UINT, Times>> calls(times_.begin(), times_.end());
-        std::sort(calls.begin(), calls.end(), [](const auto& a, const auto& b) { return a.second.longest > b.second.longest; });
+        std::sort(calls.begin(), calls.end(),
+                  [](const auto& a, const auto& b) { return a.second.longest > b.second.longest; });
         for (std::size_t index = 0; index < std::min<std::size_t>(calls.size(), 8); ++index) {
             const auto& [message, times] = calls[index];
             std::printf("list_call=%s count=%zu total_ms=%.1f longest_ms=%.1f\n", Name_of(message).c_str(), times.count,
@@ -136,13 +140,21 @@ private:
     }
     static std::string Name_of(UINT message)
     {
-        static const std::map<UINT, const char*> names = {
-            {LVM_SETITEMCOUNT, "LVM_SETITEMCOUNT"}, {LVM_REDRAWITEMS, "LVM_REDRAWITEMS"},
-            {LVM_ENSUREVISIBLE, "LVM_ENSUREVISIBLE"}, {LVM_SETITEMSTATE, "LVM_SETITEMSTATE"},
-            {LVM_GETTOPINDEX, "LVM_GETTOPINDEX"}, {LVM_GETCOUNTPERPAGE, "LVM_GETCOUNTPERPAGE"},
-            {LVM_GETITEMCOUNT, "LVM_GETITEMCOUNT"}, {WM_PAINT, "WM_PAINT"}, {WM_ERASEBKGND, "WM_ERASEBKGND"},
-            {WM_NCPAINT, "WM_NCPAINT"}, {WM_SIZE, "WM_SIZE"}, {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
-            {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"}, {WM_TIMER, "WM_TIMER"}, {WM_VSCROLL, "WM_VSCROLL"}};
+        static const std::map<UINT, const char*> names = {{LVM_SETITEMCOUNT, "LVM_SETITEMCOUNT"},
+                                                          {LVM_REDRAWITEMS, "LVM_REDRAWITEMS"},
+                                                          {LVM_ENSUREVISIBLE, "LVM_ENSUREVISIBLE"},
+                                                          {LVM_SETITEMSTATE, "LVM_SETITEMSTATE"},
+                                                          {LVM_GETTOPINDEX, "LVM_GETTOPINDEX"},
+                                                          {LVM_GETCOUNTPERPAGE, "LVM_GETCOUNTPERPAGE"},
+                                                          {LVM_GETITEMCOUNT, "LVM_GETITEMCOUNT"},
+                                                          {WM_PAINT, "WM_PAINT"},
+                                                          {WM_ERASEBKGND, "WM_ERASEBKGND"},
+                                                          {WM_NCPAINT, "WM_NCPAINT"},
+                                                          {WM_SIZE, "WM_SIZE"},
+                                                          {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
+                                                          {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
+                                                          {WM_TIMER, "WM_TIMER"},
+                                                          {WM_VSCROLL, "WM_VSCROLL"}};
         const auto found = names.find(message);
         if (found != names.end())
             return found->second;

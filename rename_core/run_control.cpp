@@ -34,11 +34,10 @@ bool Event_pacing::Due(Clock::time_point& since, Clock::duration interval)
     return true;
 }
 
-bool Batch_pacing::Due(std::size_t rows_shown) const
+bool Batch_pacing::Due(std::size_t rows_shown, Clock::time_point now) const
 {
-    const Clock::duration interval =
-        std::max<Clock::duration>(min_interval, std::chrono::milliseconds(rows_shown / rows_per_millisecond));
-    return rows_shown == 0 || Clock::now() - since_ >= interval;
+    const Clock::duration interval = std::max(min_interval, last_cost_ * (showing_share - 1));
+    return rows_shown == 0 || now - since_ >= interval;
 }
 
 }  // namespace quillot

@@ -79,20 +79,35 @@ private:
 };
 
 // When the found list shows the rows appended since its last batch: at most
-// every 50 ms, and rarer as the list grows (a millisecond more for every
-// 3,000 rows shown), since a list view lays out or repaints for every batch.
-// The first rows show at once.
+// every 50 ms, and never taking more than a fifth of the run's time: a batch
+// that took long to show (a list view that redraws its scroll bar for every
+// change of its count, a busy machine) makes the next wait four times as
+// long. What a batch costs is measured, not guessed from the number of rows,
+// as it depends on the list, not on the rows it holds. The first rows show
+// at once.
 class Batch_pacing {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration min_interval = std::chrono::milliseconds(50);
-    static constexpr std::size_t rows_per_millisecond = 3000;
+    static constexpr int showing_share = 5;
 
-    void Restart() { since_ = Clock::now(); }
-    bool Due(std::size_t rows_shown) const;
+    // The list was emptied: nothing shown yet, nothing to wait for.
+    void Restart(Clock::time_point now = Clock::now())
+    {
+        since_ = now;
+        last_cost_ = {};
+    }
+    // A batch was shown, from started until now.
+    void Shown(Clock::time_point started, Clock::time_point now = Clock::now())
+    {
+        since_ = now;
+        last_cost_ = now - started;
+    }
+    bool Due(std::size_t rows_shown, Clock::time_point now = Clock::now()) const;
 
 private:
     Clock::time_point since_ = Clock::now();
+    Clock::duration last_cost_{};
 };
 
 }  // namespace quillot

@@ -78,9 +78,43 @@ TEST(Run_control, CtrlZUndoesTheRunOnlyOutsideTextFieldsWithARunToTakeBack)
 TEST(Batch_pacing, FirstRowsShowAtOnceLaterOnesWaitForTheBatch)
 {
     Batch_pacing batches;
-    batches.Restart();
-    EXPECT_TRUE(batches.Due(0));
-    EXPECT_FALSE(batches.Due(1)) << "a batch was shown a moment ago";
+    const Batch_pacing::Clock::time_point start{};
+    batches.Restart(start);
+    EXPECT_TRUE(batches.Due(0, start));
+    EXPECT_FALSE(batches.Due(1, start)) << "a batch was shown a moment ago";
+    EXPECT_TRUE(batches.Due(1, start + Batch_pacing::min_interval));
+}
+
+// Showing a batch takes at most a fifth of the time, however long it takes.
+TEST(Batch_pacing, BatchThatTookLongMakesTheNextWaitFourTimesAsLong)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds cost;
+        milliseconds waited;
+        bool due;
+    };
+    const Case cases[] = {
+        {milliseconds(1), milliseconds(49), false},    {milliseconds(1), milliseconds(50), true},
+        {milliseconds(30), milliseconds(119), false},  {milliseconds(30), milliseconds(120), true},
+        {milliseconds(100), milliseconds(399), false}, {milliseconds(100), milliseconds(400), true},
+    };
+    for (const Case& c : cases) {
+        Batch_pacing batches;
+        const Batch_pacing::Clock::time_point started{};
+        batches.Shown(started, started + c.cost);
+        EXPECT_EQ(batches.Due(1000, started + c.cost + c.waited), c.due) << c.cost.count() << " " << c.waited.count();
+    }
+}
+
+// Emptying the list forgets what the last batch cost.
+TEST(Batch_pacing, RestartForgetsTheLastBatchsCost)
+{
+    Batch_pacing batches;
+    const Batch_pacing::Clock::time_point started{};
+    batches.Shown(started, started + std::chrono::milliseconds(100));
+    batches.Restart(started + std::chrono::milliseconds(200));
+    EXPECT_TRUE(batches.Due(1, started + std::chrono::milliseconds(250)));
 }
 
 }  // namespace

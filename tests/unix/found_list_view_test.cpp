@@ -153,12 +153,15 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("down") << 10 << int(QAbstractItemView::PositionAtBottom) << int(Qt::Key_Down) << 0 << 11;
         QTest::newRow("up") << 10 << int(QAbstractItemView::PositionAtTop) << int(Qt::Key_Up) << 0 << 9;
-        QTest::newRow("up at the first stays") << 0 << int(QAbstractItemView::PositionAtTop) << int(Qt::Key_Up) << 0 << 0;
-        QTest::newRow("page down") << 10 << int(QAbstractItemView::PositionAtBottom) << int(Qt::Key_PageDown) << 1 << 10;
+        QTest::newRow("up at the first stays")
+            << 0 << int(QAbstractItemView::PositionAtTop) << int(Qt::Key_Up) << 0 << 0;
+        QTest::newRow("page down") << 10 << int(QAbstractItemView::PositionAtBottom) << int(Qt::Key_PageDown) << 1
+                                   << 10;
         QTest::newRow("page up") << 500 << int(QAbstractItemView::PositionAtTop) << int(Qt::Key_PageUp) << -1 << 500;
         QTest::newRow("end") << 10 << int(QAbstractItemView::PositionAtBottom) << int(Qt::Key_End) << 0 << million - 1;
         QTest::newRow("home") << 400'000 << int(QAbstractItemView::PositionAtTop) << int(Qt::Key_Home) << 0 << 0;
-        QTest::newRow("down at the last stays") << million - 1 << int(QAbstractItemView::PositionAtBottom) << int(Qt::Key_Down) << 0 << million - 1;
+        QTest::newRow("down at the last stays")
+            << million - 1 << int(QAbstractItemView::PositionAtBottom) << int(Qt::Key_Down) << 0 << million - 1;
     }
     void keys_move_the_current_row_and_keep_it_in_view()
     {

@@ -98,10 +98,11 @@ void Found_list_model::Publish()
 {
     if (shown_ == paths_.size())
         return;
+    const auto started = quillot::Batch_pacing::Clock::now();
     beginInsertRows({}, static_cast<int>(shown_), static_cast<int>(paths_.size() - 1));
     shown_ = paths_.size();
     endInsertRows();
-    batches_.Restart();
+    batches_.Shown(started);
 }
 
 void Found_list_model::Publish_if_due()

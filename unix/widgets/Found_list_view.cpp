@@ -137,15 +137,9 @@ void Found_list_view::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int top = index.row() * height;
     int value = verticalOffset();
     switch (hint) {
-    case PositionAtTop:
-        value = top;
-        break;
-    case PositionAtBottom:
-        value = top + height - page_height;
-        break;
-    case PositionAtCenter:
-        value = top - (page_height - height) / 2;
-        break;
+    case PositionAtTop: value = top; break;
+    case PositionAtBottom: value = top + height - page_height; break;
+    case PositionAtCenter: value = top - (page_height - height) / 2; break;
     case EnsureVisible:
         if (top < value)
             value = top;
@@ -172,32 +166,16 @@ QModelIndex Found_list_view::moveCursor(CursorAction action, Qt::KeyboardModifie
     int row = current.row();
     switch (action) {
     case MoveUp:
-    case MovePrevious:
-        --row;
-        break;
+    case MovePrevious: --row; break;
     case MoveDown:
-    case MoveNext:
-        ++row;
-        break;
-    case MovePageUp:
-        row -= Rows_per_page();
-        break;
-    case MovePageDown:
-        row += Rows_per_page();
-        break;
-    case MoveHome:
-        row = 0;
-        break;
-    case MoveEnd:
-        row = count - 1;
-        break;
+    case MoveNext: ++row; break;
+    case MovePageUp: row -= Rows_per_page(); break;
+    case MovePageDown: row += Rows_per_page(); break;
+    case MoveHome: row = 0; break;
+    case MoveEnd: row = count - 1; break;
     // A single column: sideways, the keys show the rest of a long path.
-    case MoveLeft:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return current;
-    case MoveRight:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return current;
+    case MoveLeft: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); return current;
+    case MoveRight: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); return current;
     }
     return model()->index(std::clamp(row, 0, count - 1), modelColumn(), rootIndex());
 }
@@ -285,8 +263,7 @@ void Found_list_view::focusOutEvent(QFocusEvent* event)
 
 // Past the list view's own handlers, which would look for rows it never
 // laid out.
-void Found_list_view::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
-                                  const QList<int>& roles)
+void Found_list_view::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right, const QList<int>& roles)
 {
     QAbstractItemView::dataChanged(top_left, bottom_right, roles);
 }

@@ -68,6 +68,7 @@ void Found_list::Clear()
     shown_ = 0;
     failed_row_.reset();
     ListView_SetItemCountEx(list_, 0, 0);
+    batches_.Restart();
 }
 
 void Found_list::Append(std::string_view path)
@@ -80,8 +81,9 @@ void Found_list::Publish()
     if (shown_ == paths_.size())
         return;
     shown_ = paths_.size();
+    const auto started = quillot::Batch_pacing::Clock::now();
     ListView_SetItemCountEx(list_, static_cast<int>(shown_), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    batches_.Restart();
+    batches_.Shown(started);
 }
 
 void Found_list::Publish_if_due()
@@ -92,8 +94,10 @@ void Found_list::Publish_if_due()
 
 void Found_list::Point_at(std::size_t row)
 {
+    // One row selected and focused takes both from any other: the list
+    // selects one row at a time, and only one row ever has the focus. Asking
+    // every row to drop them would visit all of them on some list views.
     const int item = static_cast<int>(row);
-    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetItemState(list_, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(list_, item, FALSE);
     Show_rows_done();
