@@ -570,11 +570,14 @@ std::unique_ptr<Recorded_run> Run_history::Record_run(const Run_record& record, 
             recorded->Forget();
         return nullptr;
     }
-    Drop_oldest_runs();
+    Drop_oldest_runs([&] { window.Renaming_progress(record); });
     return recorded;
 }
 
-void Run_history::Drop_oldest_runs()
+// Each record is opened to learn whether a window still uses it, and a
+// hundred of them, some large, take a moment to open and remove: the window
+// answers after each.
+void Run_history::Drop_oldest_runs(const std::function<void()>& waiting)
 {
     State_folder* folder = Folder();
     std::vector<std::string> ids = folder->Names(record_prefix);
@@ -593,6 +596,7 @@ void Run_history::Drop_oldest_runs()
                 file->Remove();
         } catch (const Io_error&) {
         }
+        waiting();
     }
 }
 

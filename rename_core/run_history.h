@@ -94,7 +94,7 @@ public:
 
 private:
     State_folder* Folder();
-    void Drop_oldest_runs();
+    void Drop_oldest_runs(const std::function<void()>& waiting);
 
     Folder_opener open_folder_;
     std::unique_ptr<State_folder> folder_;

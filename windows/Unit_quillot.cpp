@@ -511,6 +511,9 @@ void TForm1::Found_append(std::string_view path)
     ListBox_file_found->Append(path);
 }
 
+// Showing the last batch may take a list view a frame or more: the window
+// answers right after it, so that its wait does not add to the record's
+// first names and the first renames'.
 void TForm1::Found_listing_done()
 {
     ListBox_file_found->Publish();

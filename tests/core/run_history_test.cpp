@@ -3,6 +3,7 @@
 #include "support/run_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quillot {
@@ -334,6 +335,31 @@ TEST_F(Run_history_test, KeepsTheNewestRunsWithinItsBound)
     const std::vector<History_entry> entries = Restarted_history().Entries();
     ASSERT_EQ(entries.size(), Run_history::max_runs);
     EXPECT_EQ(entries.front().search, window.replacement) << "the newest stays";
+}
+
+// Dropping old runs opens every record: the window answers between them,
+// not only once all are done.
+TEST_F(Run_history_test, WindowAnswersWhileOldRunsAreDropped)
+{
+    folder.Create_file("a_2009");
+    for (std::size_t run = 0; run < Run_history::max_runs + 3; ++run) {
+        Run_recorded(history);
+        std::swap(window.search, window.replacement);
+    }
+    const auto records_on_disk = [&] {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(state.path()))
+            count += entry.path().filename().string().starts_with("run-") ? 1 : 0;
+        return count;
+    };
+    std::vector<std::size_t> seen;
+    window.on_progress = [&](Recording_run_window&, const Run_record&) { seen.push_back(records_on_disk()); };
+    Run_recorded(history);
+    const std::size_t all = Run_history::max_runs + 4;
+    EXPECT_NE(std::find_if(seen.begin(), seen.end(),
+                           [&](std::size_t count) { return count < all && count > Run_history::max_runs; }),
+              seen.end())
+        << "the window never answered while old runs were dropped";
 }
 
 TEST_F(Run_history_test, ForgetAllLeavesAnEmptyHistory)
