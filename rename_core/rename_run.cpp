@@ -106,7 +106,7 @@ void Show_count(Run_window& window, std::size_t count, const Open_folder* folder
 }
 
 // A run that renamed nothing leaves nothing in the history.
-void End_record(Recorded_run* recorded, Run_record& record)
+void End_record(Recorded_run* recorded, Run_record& record, Run_window& window)
 {
     if (!recorded)
         return;
@@ -114,7 +114,7 @@ void End_record(Recorded_run* recorded, Run_record& record)
         recorded->Forget();
         record.record_id.clear();
     } else {
-        recorded->Run_ended(record);
+        recorded->Run_ended(record, window);
     }
 }
 
@@ -148,11 +148,11 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
         try {
             count = Rename_found_files(window, *folder, record, recorded.get());
         } catch (const Io_error&) {
-            End_record(recorded.get(), record);
+            End_record(recorded.get(), record, window);
             Tell_crash_repairs(window, folder.get());
             throw;
         }
-        End_record(recorded.get(), record);
+        End_record(recorded.get(), record, window);
     }
     Show_count(window, static_cast<std::size_t>(count), folder.get(), kept_in_history || count == 0);
 }

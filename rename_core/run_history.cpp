@@ -297,6 +297,18 @@ std::string New_record_id(int attempt)
     return std::string(record_prefix) + digits + "-" + std::to_string(attempt);
 }
 
+// A flush waits on the disk: tens of milliseconds for a large record, and
+// after a million renames the file system's whole journal may go with it,
+// a fifth of a second. It is made on a thread of its own while waiting calls
+// on the window's side, so that the window answers meanwhile.
+void Flush_while_waiting(State_file& file, const std::function<void()>& waiting)
+{
+    std::future<void> flushed = std::async(std::launch::async, [&file] { file.Flush(); });
+    while (flushed.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+        waiting();
+    flushed.get();
+}
+
 // The heading and the names, as they go to the disk.
 class Record_writer {
 public:
@@ -319,17 +331,11 @@ public:
         if (buffer_.size() >= (std::size_t{1} << 20))
             Write_out();
     }
-    // The flush waits on the disk, tens of milliseconds for a large record:
-    // it is made on a thread of its own while waiting calls on the window's
-    // side, so that the window answers meanwhile.
     void Finish(const std::function<void()>& waiting)
     {
         buffer_ += "check " + checksum_.Hex() + "\n";
         Write_out();
-        std::future<void> flushed = std::async(std::launch::async, [this] { file_.Flush(); });
-        while (flushed.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
-            waiting();
-        flushed.get();
+        Flush_while_waiting(file_, waiting);
     }
 
 private:
@@ -467,17 +473,17 @@ void Recorded_run::Progress(const Run_record& record)
     if (now - last_progress_ < Event_pacing::renaming_interval)
         return;
     last_progress_ = now;
-    Write_state('p', record);
+    Write_state('p', record, nullptr);
 }
 
-void Recorded_run::Run_ended(const Run_record& record)
+void Recorded_run::Run_ended(const Run_record& record, Run_window& window)
 {
-    Write_state('e', record);
+    Write_state('e', record, [&] { window.Renaming_progress(record); });
 }
 
-void Recorded_run::Undo_ended(const Run_record& record)
+void Recorded_run::Undo_ended(const Run_record& record, Run_window& window)
 {
-    Write_state('u', record);
+    Write_state('u', record, [&] { window.Renaming_progress(record); });
 }
 
 void Recorded_run::Forget()
@@ -488,14 +494,15 @@ void Recorded_run::Forget()
     }
 }
 
-void Recorded_run::Write_state(char kind, const Run_record& record)
+// Progress is not flushed; an end is, while the window waits.
+void Recorded_run::Write_state(char kind, const Run_record& record, const std::function<void()>& waiting)
 {
     // A state that cannot be written leaves the one before it: undo decides
     // from the disk, file by file, so a record behind the run is still safe.
     try {
         file_->Append(Text_of(State_line{kind, record.rows_done, record.renamed_files, record.undo_failures}));
-        if (kind != 'p')
-            file_->Flush();
+        if (waiting)
+            Flush_while_waiting(*file_, waiting);
     } catch (const Io_error&) {
     }
 }
@@ -673,7 +680,7 @@ void Undo_recorded_run(Run_window& window, File_system& file_system, Run_record&
 {
     const std::unique_ptr<Recorded_run> recorded = history.Take_up(id, window, record);
     Undo_run(window, file_system, record);
-    recorded->Undo_ended(record);
+    recorded->Undo_ended(record, window);
 }
 
 void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history)

@@ -50,14 +50,16 @@ public:
     // How far the run has got, written at most every renaming interval of
     // the window's: never a write per file, and never flushed.
     void Progress(const Run_record& record);
-    void Run_ended(const Run_record& record);
-    void Undo_ended(const Run_record& record);
+    // The end of a run or of its undo, on the disk for good; the window
+    // answers while the disk is waited for.
+    void Run_ended(const Run_record& record, Run_window& window);
+    void Undo_ended(const Run_record& record, Run_window& window);
     // A run that renamed nothing leaves nothing to take back.
     void Forget();
 
 private:
     friend class Run_history;
-    void Write_state(char kind, const Run_record& record);
+    void Write_state(char kind, const Run_record& record, const std::function<void()>& waiting);
 
     std::unique_ptr<State_file> file_;
     std::string id_;

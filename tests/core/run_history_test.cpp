@@ -3,8 +3,11 @@
 #include "support/run_fixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace quillot {
 namespace {
@@ -26,6 +29,71 @@ std::vector<std::pair<std::string, std::string>> Names_and_contents(const Temp_d
 
 // Stands for a kill: it leaves the run through no handler of the engine's.
 struct Killed {};
+
+// A state folder whose files' flushes last until the window has answered,
+// or two seconds: a flush made on the window's own thread shows as one the
+// window never answered during. Flushes are numbered from 1 as they come.
+class Flush_watching_folder : public State_folder {
+public:
+    explicit Flush_watching_folder(std::unique_ptr<State_folder> real) : real_(std::move(real)) {}
+
+    std::unique_ptr<State_file> Create(const std::string& name) override { return Watched(real_->Create(name)); }
+    std::unique_ptr<State_file> Open(const std::string& name, Locking locking) override
+    {
+        return Watched(real_->Open(name, locking));
+    }
+    std::vector<std::string> Names(std::string_view prefix) override { return real_->Names(prefix); }
+    std::string Path() const override { return real_->Path(); }
+
+    // Called on the window's side each time it answers.
+    void Window_answered()
+    {
+        if (const int flush = flushing_)
+            answered_during_.push_back(flush);
+        answered_ = true;
+    }
+    const std::vector<int>& Flushes_answered_during() const { return answered_during_; }
+    int Flushes() const { return flushes_; }
+
+private:
+    class Watched_file : public State_file {
+    public:
+        Watched_file(std::unique_ptr<State_file> real, Flush_watching_folder& folder)
+            : real_(std::move(real)),
+              folder_(folder)
+        {}
+        void Append(std::string_view bytes) override { real_->Append(bytes); }
+        void Truncate(std::uint64_t size) override { real_->Truncate(size); }
+        void Flush() override
+        {
+            folder_.answered_ = false;
+            folder_.flushing_ = ++folder_.flushes_;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!folder_.answered_ && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            real_->Flush();
+            folder_.flushing_ = 0;
+        }
+        std::uint64_t Size() override { return real_->Size(); }
+        std::string Read(std::uint64_t offset, std::size_t size) override { return real_->Read(offset, size); }
+        void Remove() override { real_->Remove(); }
+
+    private:
+        std::unique_ptr<State_file> real_;
+        Flush_watching_folder& folder_;
+    };
+
+    std::unique_ptr<State_file> Watched(std::unique_ptr<State_file> file)
+    {
+        return file ? std::make_unique<Watched_file>(std::move(file), *this) : nullptr;
+    }
+
+    std::unique_ptr<State_folder> real_;
+    std::atomic<int> flushing_{0};
+    std::atomic<int> flushes_{0};
+    std::atomic<bool> answered_{false};
+    std::vector<int> answered_during_;
+};
 
 // A run whose history lives in a state folder of the test's own; a new
 // Run_history over the same folder is what a program started again sees.
@@ -360,6 +428,29 @@ TEST_F(Run_history_test, WindowAnswersWhileOldRunsAreDropped)
                            [&](std::size_t count) { return count < all && count > Run_history::max_runs; }),
               seen.end())
         << "the window never answered while old runs were dropped";
+}
+
+// The record, the run's end and the undo's end are each on the disk for
+// good before the run goes on; after a million renames such a flush may
+// wait for the file system's whole journal. The window answers meanwhile.
+TEST_F(Run_history_test, WindowAnswersWhileTheRecordAndEachEndAreFlushed)
+{
+    folder.Create_file("a_2009");
+    Flush_watching_folder* watching = nullptr;
+    Run_history watched_history([&] {
+        auto folder = std::make_unique<Flush_watching_folder>(Open_state_folder_at(state.path()));
+        watching = folder.get();
+        return folder;
+    });
+    window.on_progress = [&](Recording_run_window&, const Run_record&) { watching->Window_answered(); };
+    Run_recorded(watched_history);
+    ASSERT_EQ(watching->Flushes(), 2) << "the record, then the run's end";
+    EXPECT_EQ(watching->Flushes_answered_during(), (std::vector<int>{1, 2}));
+
+    Undo_newest_run(window, file_system, record, watched_history);
+    ASSERT_EQ(watching->Flushes(), 3) << "then the undo's end";
+    EXPECT_EQ(watching->Flushes_answered_during().back(), 3);
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
 }
 
 TEST_F(Run_history_test, ForgetAllLeavesAnEmptyHistory)
