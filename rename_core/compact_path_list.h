@@ -25,6 +25,8 @@ public:
     std::string at(std::size_t index) const;
     // The row's name, a view valid until the list changes.
     std::string_view name_at(std::size_t index) const;
+    // What every path starts with: the folder and its separator.
+    std::string_view folder() const { return folder_; }
 
     static constexpr std::size_t block_size = std::size_t{1} << 18;
 

@@ -153,6 +153,37 @@ private slots:
         QVERIFY(model.index(1).data(Qt::AccessibleDescriptionRole).toString().isEmpty());
     }
 
+    // Typing in the list: the quick way over the names' bytes finds what
+    // the general way over the decoded paths finds.
+    void typed_text_finds_the_rows_the_general_search_finds()
+    {
+        quillot::Run_record record;
+        Found_list_model model(record);
+        Show_paths(model, {"/photos/a_1", "/photos/b_2", "/photos/B_3", "/photos/c\xff", "/photos/\xc3\xa9t\xc3\xa9",
+                           "/photos/b"});
+        const QStringList typed = {"/",
+                                   "/PH",
+                                   "/photos/",
+                                   "/photos/b",
+                                   "/photos/b_",
+                                   "/photos/B_3",
+                                   "/photos/c",
+                                   "/photos/d",
+                                   "/x",
+                                   "/photos/a_1x",
+                                   QString::fromUtf8("/photos/\xc3\xa9"),
+                                   ""};
+        const Qt::MatchFlags flag_sets[] = {Qt::MatchStartsWith | Qt::MatchWrap, Qt::MatchStartsWith,
+                                            Qt::MatchStartsWith | Qt::MatchCaseSensitive | Qt::MatchWrap};
+        for (const QString& text : typed)
+            for (const Qt::MatchFlags flags : flag_sets)
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QModelIndex start = model.index(row);
+                    QCOMPARE(model.match(start, Qt::DisplayRole, text, 1, flags),
+                             model.QAbstractListModel::match(start, Qt::DisplayRole, text, 1, flags));
+                }
+    }
+
     void unchanged_name_carries_no_mark()
     {
         quillot::Run_record record;

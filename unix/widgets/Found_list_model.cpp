@@ -22,6 +22,20 @@ const QIcon& Error_mark()
     return mark;
 }
 
+bool Is_ascii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool Starts_with(std::string_view bytes, std::string_view prefix, bool case_sensitive)
+{
+    const auto same = [case_sensitive](char a, char b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return case_sensitive ? a == b : lower(a) == lower(b);
+    };
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin(), same);
+}
+
 }  // namespace
 
 Found_list_model::Found_list_model(const quillot::Run_record& record, QObject* parent)
@@ -75,6 +89,45 @@ QVariant Found_list_model::New_name_tip(std::size_t row) const
     if (tip.empty())
         return {};
     return Text_of(tip);
+}
+
+// Typing in the list finds the next row whose path starts with what was
+// typed. Asked the general way, that decodes every path, and a key pressed
+// in a million rows held the window a quarter of a second. Every row starts
+// with the folder: typed ASCII is compared with it once, then with the
+// names' bytes, which ASCII text matches as their decoded text does (but
+// for the Kelvin sign and the long s, which Unicode folds to k and s).
+// Other text goes the general way.
+QModelIndexList Found_list_model::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                        Qt::MatchFlags flags) const
+{
+    if (role != Qt::DisplayRole || hits != 1 || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith ||
+        value.userType() != QMetaType::QString || !Is_ascii(value.toString()) || start.model() != this)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const std::string typed = value.toString().toStdString();
+    const std::optional<std::size_t> row =
+        First_row_starting_with(typed, static_cast<std::size_t>(start.row()), flags.testFlag(Qt::MatchWrap),
+                                flags.testFlag(Qt::MatchCaseSensitive));
+    if (!row)
+        return {};
+    return {index(static_cast<int>(*row))};
+}
+
+std::optional<std::size_t> Found_list_model::First_row_starting_with(std::string_view typed, std::size_t from,
+                                                                     bool wrap, bool case_sensitive) const
+{
+    const std::string_view folder = paths_.folder();
+    const std::string_view in_folder = typed.substr(0, std::min(typed.size(), folder.size()));
+    if (!Starts_with(folder, in_folder, case_sensitive))
+        return std::nullopt;
+    const std::string_view in_name = typed.substr(in_folder.size());
+    const std::size_t end = wrap ? from + shown_ : shown_;
+    for (std::size_t step = from; step < end; ++step) {
+        const std::size_t row = step % shown_;
+        if (Starts_with(paths_.name_at(row), in_name, case_sensitive))
+            return row;
+    }
+    return std::nullopt;
 }
 
 void Found_list_model::Clear()

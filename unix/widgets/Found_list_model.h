@@ -25,6 +25,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
     void Clear();
     void Append(std::string_view path);
@@ -62,6 +64,8 @@ private:
     QVariant Mark(std::size_t row) const;
     QVariant New_name_tip(std::size_t row) const;
     void Repaint_rows(std::size_t first, std::size_t end);
+    std::optional<std::size_t> First_row_starting_with(std::string_view typed, std::size_t from, bool wrap,
+                                                       bool case_sensitive) const;
 
     const quillot::Run_record& record_;
     quillot::Compact_path_list paths_;
