@@ -13,6 +13,14 @@ int Found_list_view::Row_count() const
     return model() ? model()->rowCount(rootIndex()) : 0;
 }
 
+QSize Found_list_view::First_row_size() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex first = model()->index(0, modelColumn(), rootIndex());
+    return itemDelegateForIndex(first)->sizeHint(option, first);
+}
+
 // All rows take the first row's height, as in a list of uniform items: the
 // height is asked of the delegate once, not of every row.
 int Found_list_view::Row_height() const
@@ -21,10 +29,7 @@ int Found_list_view::Row_height() const
         return row_height_;
     if (Row_count() == 0)
         return std::max(1, fontMetrics().height());
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QModelIndex first = model()->index(0, modelColumn(), rootIndex());
-    row_height_ = std::max(1, itemDelegateForIndex(first)->sizeHint(option, first).height());
+    row_height_ = std::max(1, First_row_size().height());
     return row_height_;
 }
 
@@ -99,12 +104,8 @@ void Found_list_view::updateGeometries()
 void Found_list_view::doItemsLayout()
 {
     row_height_ = 0;
-    if (Row_count() > 0) {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        const QModelIndex first = model()->index(0, modelColumn(), rootIndex());
-        widest_row_ = std::max(widest_row_, itemDelegateForIndex(first)->sizeHint(option, first).width());
-    }
+    if (Row_count() > 0)
+        widest_row_ = std::max(widest_row_, First_row_size().width());
     QAbstractItemView::doItemsLayout();
 }
 

@@ -50,6 +50,7 @@ protected:
 
 private:
     int Row_count() const;
+    QSize First_row_size() const;
     int Row_height() const;
     int Rows_per_page() const;
     int Row_at(int viewport_y) const;
