@@ -2,25 +2,20 @@
 
 #include "rename_core/io_error.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace quillot {
 
 namespace {
 
-// Position by position, the leftmost place where every byte of search equals
-// the name's; nothing when there is none.
+// The leftmost place where every byte of search equals the name's; nothing
+// when there is none.
 std::optional<std::size_t> Find_first_match(std::string_view name, std::string_view search)
 {
-    if (search.size() > name.size())
+    const std::size_t position = name.find(search);
+    if (position == std::string_view::npos)
         return std::nullopt;
-    const std::size_t last_start = name.size() - search.size();
-    for (std::size_t position = 0; position <= last_start; ++position) {
-        if (std::equal(search.begin(), search.end(), name.begin() + static_cast<std::ptrdiff_t>(position)))
-            return position;
-    }
-    return std::nullopt;
+    return position;
 }
 
 }  // namespace

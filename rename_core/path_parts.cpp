@@ -4,11 +4,23 @@ namespace quillot {
 
 namespace {
 
+bool Is_split_character(char character, const Path_style& style)
+{
+    for (const char split : style.split_characters)
+        if (character == split)
+            return true;
+    return false;
+}
+
 // 1-based position of the last split character, 0 when there is none.
+// Compared byte by byte from the end: every listed path is split, and the
+// library's find_last_of searches the set with a call for each byte.
 std::size_t Last_split_position(std::string_view path, const Path_style& style)
 {
-    const std::size_t index = path.find_last_of(style.split_characters);
-    return index == std::string_view::npos ? 0 : index + 1;
+    std::size_t position = path.size();
+    while (position > 0 && !Is_split_character(path[position - 1], style))
+        --position;
+    return position;
 }
 
 }  // namespace

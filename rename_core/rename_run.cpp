@@ -33,16 +33,18 @@ bool Is_acceptable_new_name(std::string_view name)
 // Returns false when the user asked to stop while the list was being made.
 bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::string& directory)
 {
+    // Read again whenever the window has handled events: an edit made while
+    // the list is being made applies to the entries examined after it.
+    std::string search = window.Search_text();
     Directory_entry entry;
     while (folder.Next(entry)) {
-        window.Process_pending_events();
+        if (window.Process_pending_events())
+            search = window.Search_text();
         if (window.Stop_requested())
             return false;
         if (Is_dot_entry(entry.name) || entry.is_directory)
             continue;
-        // Read anew for every entry: an edit made while the list is being
-        // made applies to the entries examined after it.
-        if (Contains(entry.name, window.Search_text()))
+        if (Contains(entry.name, search))
             window.Found_append(Join_path(directory, entry.name, style));
     }
     return true;

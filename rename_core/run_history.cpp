@@ -28,16 +28,31 @@ constexpr std::size_t max_heading_bytes = std::size_t{1} << 20;
 constexpr std::size_t max_states_bytes = std::size_t{64} << 20;
 constexpr std::size_t max_rows = 50'000'000;
 
+// What a byte is written as when it would end a line; nullptr when it is
+// written as itself.
+const char* Escape_of(char byte)
+{
+    switch (byte) {
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\0': return "\\0";
+    default: return nullptr;
+    }
+}
+
+// Runs of plain bytes go out whole: a million names are appended, not
+// fifteen million bytes one at a time.
 void Append_escaped(std::string& out, std::string_view bytes)
 {
-    for (const char byte : bytes) {
-        switch (byte) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\0': out += "\\0"; break;
-        default: out += byte;
+    std::size_t plain_from = 0;
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        if (const char* escape = Escape_of(bytes[index])) {
+            out.append(bytes.substr(plain_from, index - plain_from));
+            out.append(escape);
+            plain_from = index + 1;
         }
     }
+    out.append(bytes.substr(plain_from));
 }
 
 std::optional<std::string> Unescaped(std::string_view text)
@@ -352,9 +367,8 @@ private:
 
 std::uint64_t Escaped_size(std::string_view bytes)
 {
-    return bytes.size() + static_cast<std::uint64_t>(std::count_if(bytes.begin(), bytes.end(), [](char byte) {
-               return byte == '\\' || byte == '\n' || byte == '\0';
-           }));
+    return bytes.size() + static_cast<std::uint64_t>(std::count_if(
+                              bytes.begin(), bytes.end(), [](char byte) { return Escape_of(byte) != nullptr; }));
 }
 
 void Write_record(State_file& file, const Run_record& record, Run_window& window)

@@ -28,8 +28,9 @@ public:
     // The rename of row index failed: the window points the user at it.
     virtual void Found_failed(std::size_t index) = 0;
 
-    // While listing: lets the event loop dispatch what is pending, then returns.
-    virtual void Process_pending_events() = 0;
+    // While listing: lets the event loop dispatch what is pending, then
+    // returns whether it did. Only then can a field have been edited.
+    virtual bool Process_pending_events() = 0;
     // While renaming, before each file: the window may repaint and answer
     // the desktop, showing how far the record has got, but dispatches no
     // input, so nothing the run reads can change under it.

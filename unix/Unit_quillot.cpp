@@ -405,11 +405,13 @@ void TForm1::Found_failed(std::size_t index)
     ListBox_file_found->scrollTo(row);
 }
 
-void TForm1::Process_pending_events()
+bool TForm1::Process_pending_events()
 {
     found_list_->Publish_if_due();
-    if (pacing_.Listing_events_due())
-        QCoreApplication::processEvents();
+    if (!pacing_.Listing_events_due())
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 void TForm1::Renaming_progress(const quillot::Run_record& record)

@@ -535,11 +535,13 @@ void TForm1::Found_failed(std::size_t index)
     ListBox_file_found->Point_at(index);
 }
 
-void TForm1::Process_pending_events()
+bool TForm1::Process_pending_events()
 {
     ListBox_file_found->Publish_if_due();
-    if (pacing_.Listing_events_due())
-        Dispatch_pending_messages();
+    if (!pacing_.Listing_events_due())
+        return false;
+    Dispatch_pending_messages();
+    return true;
 }
 
 void TForm1::Renaming_progress(const quillot::Run_record& record)

@@ -93,7 +93,7 @@ private:
     std::size_t Found_count() override;
     std::string_view Found_name(std::size_t index) override;
     void Found_failed(std::size_t index) override;
-    void Process_pending_events() override;
+    bool Process_pending_events() override;
     void Renaming_progress(const quillot::Run_record& record) override;
     bool Stop_requested() override;
     void Show_message(std::string_view text, std::string_view caption) override;

@@ -128,6 +128,16 @@ std::string Hex16(std::uint64_t value)
     return hex;
 }
 
+// What makes the names of one rename's own (a temporary name, a
+// reservation's stamp) that no other program or rename chooses: the
+// process's random token and the rename's number. Spelled out only on the
+// routes that need it, which most renames never take.
+struct Rename_token {
+    std::uint64_t process;
+    std::uint64_t rename;
+    std::string Text() const { return Hex16(process) + Hex16(rename); }
+};
+
 bool Is_same_file(const File_status& one, const File_status& other)
 {
     return one.device == other.device && one.inode == other.inode;
@@ -222,17 +232,15 @@ std::int64_t Reservation_stamp_of(std::string_view token)
 // third name written ahead in the journal.
 class Rename_steps {
 public:
-    // token: makes the names of this rename's own (a temporary name, a
-    // reservation's stamp) that no other program or rename chooses.
     // links_refused: whether the file system refused a hard link before;
     // each refusal is kept there, so that a folder of thousands of files
     // does not ask a driver thousands of times for what it never does.
-    Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal, std::string token,
+    Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal, Rename_token token,
                  bool& links_refused)
         : folder_(folder),
           calls_(calls),
           journal_(journal),
-          token_(std::move(token)),
+          token_(token),
           links_refused_(links_refused)
     {}
 
@@ -287,7 +295,7 @@ public:
     // until it is put back, and Left_under_temporary_name says so.
     int Rename_through_temporary_name(const char* old_name, const char* new_name)
     {
-        const std::string temporary = ".quillot-" + token_;
+        const std::string temporary = ".quillot-" + token_.Text();
         // Only a name that is free goes into the journal, so that what is
         // found under it after a kill is ours.
         if (Exists(temporary.c_str()))
@@ -347,7 +355,7 @@ private:
         // taken for a reservation of ours.
         if (Exists(new_name))
             return EEXIST;
-        const std::int64_t stamp = Reservation_stamp_of(token_);
+        const std::int64_t stamp = Reservation_stamp_of(token_.Text());
         const std::string now = std::to_string(
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count());
@@ -412,7 +420,7 @@ private:
     int folder_;
     const Rename_system_calls& calls_;
     Rename_journal& journal_;
-    std::string token_;
+    Rename_token token_;
     bool& links_refused_;
     std::string temporary_;
 };
@@ -493,20 +501,21 @@ void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name
         Rename_journal& journal;
         ~Folder_release() { journal.Release_folder(); }
     } release{journal_};
-    // The system calls want names that end in a NUL byte.
-    const std::string old_text(old_name);
-    const std::string new_text(new_name);
-    Rename_steps steps(folder_, calls_, journal_, Hex16(token_) + Hex16(++tokens_used_), links_refused_);
-    int error = steps.Rename_without_replacing(old_text.c_str(), new_text.c_str());
-    if (error == EEXIST && steps.May_name_same_file(old_text.c_str(), new_text.c_str()))
-        error = steps.Rename_through_temporary_name(old_text.c_str(), new_text.c_str());
+    old_text_.assign(old_name);
+    new_text_.assign(new_name);
+    const char* const old_text = old_text_.c_str();
+    const char* const new_text = new_text_.c_str();
+    Rename_steps steps(folder_, calls_, journal_, {token_, ++tokens_used_}, links_refused_);
+    int error = steps.Rename_without_replacing(old_text, new_text);
+    if (error == EEXIST && steps.May_name_same_file(old_text, new_text))
+        error = steps.Rename_through_temporary_name(old_text, new_text);
     if (steps.Left_under_temporary_name()) {
         journal_.Keep();
         throw Io_error(io_code::already_exists, Left_under_temporary_name_text(old_name, steps.Temporary_name()));
     }
     journal_.Clear();
     if (error != 0)
-        Raise_io_error(steps.Error_naming_the_refused_name(error, old_text.c_str(), new_text));
+        Raise_io_error(steps.Error_naming_the_refused_name(error, old_text, new_name));
 }
 
 std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()

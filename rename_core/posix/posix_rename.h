@@ -95,6 +95,11 @@ private:
     std::uint64_t tokens_used_ = 0;
     // The file system refused a hard link once: it is not asked again.
     bool links_refused_ = false;
+    // The names as the system calls want them, ending in a NUL byte; kept
+    // from one rename to the next so that a run of a million does not
+    // allocate them a million times.
+    std::string old_text_;
+    std::string new_text_;
 };
 
 // One rename with a journal of its own, for a caller with a single rename to make.

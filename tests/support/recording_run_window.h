@@ -26,6 +26,8 @@ public:
     int progress_shown = 0;
     std::size_t last_rows_done = 0;
     bool stop = false;
+    // What each turn of events answers: that the window handled some.
+    bool events_handled = true;
     std::function<void(Recording_run_window&)> on_events;
     std::function<void(Recording_run_window&, const Run_record&)> on_progress;
 
@@ -44,11 +46,12 @@ public:
     std::string_view Found_name(std::size_t index) override { return Name_part(found.at(index), native_path_style); }
     void Found_failed(std::size_t index) override { failed_rows.push_back(index); }
 
-    void Process_pending_events() override
+    bool Process_pending_events() override
     {
         ++events_processed;
         if (on_events)
             on_events(*this);
+        return events_handled;
     }
     void Renaming_progress(const Run_record& record) override
     {
