@@ -87,13 +87,15 @@ std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_rec
     std::int32_t count = 0;
     const std::size_t row_count = window.Found_count();
     for (std::size_t index = 0; index < row_count; ++index) {
-        window.Renaming_progress(record);
+        // The record notes how far the run got each time the window
+        // answered: at the window's rhythm, with no clock of its own.
+        const bool answered = window.Renaming_progress(record);
         if (window.Stop_requested())
             break;
         if (Rename_row(window, folder, record, index))
             ++count;
         record.rows_done = index + 1;
-        if (recorded)
+        if (recorded && answered)
             recorded->Progress(record);
     }
     window.Renaming_progress(record);

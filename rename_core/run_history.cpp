@@ -4,10 +4,10 @@
 #include "rename_core/io_error.h"
 #include "rename_core/path_parts.h"
 #include "rename_core/rename_run.h"
-#include "rename_core/run_control.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <future>
@@ -477,16 +477,11 @@ Run_held_elsewhere_error::Run_held_elsewhere_error()
 
 Recorded_run::Recorded_run(std::unique_ptr<State_file> file, std::string id)
     : file_(std::move(file)),
-      id_(std::move(id)),
-      last_progress_(std::chrono::steady_clock::now())
+      id_(std::move(id))
 {}
 
 void Recorded_run::Progress(const Run_record& record)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_progress_ < Event_pacing::renaming_interval)
-        return;
-    last_progress_ = now;
     Write_state('p', record, nullptr);
 }
 

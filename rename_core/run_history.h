@@ -4,7 +4,6 @@
 #include "rename_core/run_window.h"
 #include "rename_core/state_folder.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,8 +46,8 @@ public:
     Recorded_run(std::unique_ptr<State_file> file, std::string id);
     const std::string& Id() const { return id_; }
 
-    // How far the run has got, written at most every renaming interval of
-    // the window's: never a write per file, and never flushed.
+    // How far the run has got, never flushed; the run notes it at the
+    // window's rhythm, never for every file.
     void Progress(const Run_record& record);
     // The end of a run or of its undo, on the disk for good; the window
     // answers while the disk is waited for.
@@ -63,7 +62,6 @@ private:
 
     std::unique_ptr<State_file> file_;
     std::string id_;
-    std::chrono::steady_clock::time_point last_progress_;
 };
 
 // Every run Quillot made, kept in the user's state folder so that any of

@@ -33,8 +33,9 @@ public:
     virtual bool Process_pending_events() = 0;
     // While renaming, before each file: the window may repaint and answer
     // the desktop, showing how far the record has got, but dispatches no
-    // input, so nothing the run reads can change under it.
-    virtual void Renaming_progress(const Run_record& record) = 0;
+    // input, so nothing the run reads can change under it. Returns whether
+    // it answered this time.
+    virtual bool Renaming_progress(const Run_record& record) = 0;
     // True once the user has asked the run to stop (closed the window, or
     // pressed Escape): the run stops before it touches another file.
     virtual bool Stop_requested() = 0;

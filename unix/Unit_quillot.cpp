@@ -405,26 +405,28 @@ void TForm1::Found_failed(std::size_t index)
     ListBox_file_found->scrollTo(row);
 }
 
+// One clock a listed entry: the batches are looked at only when events are.
 bool TForm1::Process_pending_events()
 {
-    found_list_->Publish_if_due();
     if (!pacing_.Listing_events_due())
         return false;
+    found_list_->Publish_if_due();
     QCoreApplication::processEvents();
     return true;
 }
 
-void TForm1::Renaming_progress(const quillot::Run_record& record)
+bool TForm1::Renaming_progress(const quillot::Run_record& record)
 {
     run_.Renaming();
     if (!pacing_.Renaming_events_due())
-        return;
+        return false;
     if (pacing_.List_update_due()) {
         found_list_->Show_rows_done();
         if (record.rows_done < found_list_->Count())
             ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(record.rows_done)));
     }
     QCoreApplication::processEvents();
+    return true;
 }
 
 bool TForm1::Stop_requested()

@@ -535,25 +535,27 @@ void TForm1::Found_failed(std::size_t index)
     ListBox_file_found->Point_at(index);
 }
 
+// One clock a listed entry: the batches are looked at only when messages are.
 bool TForm1::Process_pending_events()
 {
-    ListBox_file_found->Publish_if_due();
     if (!pacing_.Listing_events_due())
         return false;
+    ListBox_file_found->Publish_if_due();
     Dispatch_pending_messages();
     return true;
 }
 
-void TForm1::Renaming_progress(const quillot::Run_record& record)
+bool TForm1::Renaming_progress(const quillot::Run_record& record)
 {
     run_.Renaming();
     if (!pacing_.Renaming_events_due())
-        return;
+        return false;
     if (pacing_.List_update_due()) {
         ListBox_file_found->Show_rows_done();
         ListBox_file_found->Scroll_to(record.rows_done);
     }
     Dispatch_pending_messages();
+    return true;
 }
 
 bool TForm1::Stop_requested()

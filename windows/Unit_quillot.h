@@ -94,7 +94,7 @@ private:
     std::string_view Found_name(std::size_t index) override;
     void Found_failed(std::size_t index) override;
     bool Process_pending_events() override;
-    void Renaming_progress(const quillot::Run_record& record) override;
+    bool Renaming_progress(const quillot::Run_record& record) override;
     bool Stop_requested() override;
     void Show_message(std::string_view text, std::string_view caption) override;
 

@@ -253,6 +253,35 @@ TEST_F(Run_history_test, RunKilledAnywhereIsTakenBackWhole)
     }
 }
 
+// How far a run got is written each time the window answered the desktop,
+// and only then: not a write for every file.
+TEST_F(Run_history_test, ProgressIsWrittenWhenTheWindowAnswered)
+{
+    for (int index = 0; index < 5; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    struct Case {
+        bool window_answers;
+        std::size_t renamed_on_record;
+    };
+    for (const Case& c : {Case{true, 3}, Case{false, 0}}) {
+        window.progress_answers = c.window_answers;
+        file_system.renames = 0;
+        file_system.before_rename = [](int rename, std::string_view, std::string_view) {
+            if (rename == 4)
+                throw Killed{};
+        };
+        try {
+            Run_recorded(history);
+        } catch (const Killed&) {
+        }
+        file_system.before_rename = [](int, std::string_view, std::string_view) {};
+        const History_entry entry = Restarted_history().Entries().at(0);
+        EXPECT_FALSE(entry.ended);
+        EXPECT_EQ(entry.renamed_files, c.renamed_on_record) << "window answers: " << c.window_answers;
+        Undo_after_restart();
+    }
+}
+
 // The state lines say less than the run did: killed between two of them.
 TEST_F(Run_history_test, RecordBehindTheRunStillTakesItBackWhole)
 {

@@ -28,6 +28,8 @@ public:
     bool stop = false;
     // What each turn of events answers: that the window handled some.
     bool events_handled = true;
+    // What each progress answers: that the window answered the desktop.
+    bool progress_answers = true;
     std::function<void(Recording_run_window&)> on_events;
     std::function<void(Recording_run_window&, const Run_record&)> on_progress;
 
@@ -53,12 +55,13 @@ public:
             on_events(*this);
         return events_handled;
     }
-    void Renaming_progress(const Run_record& record) override
+    bool Renaming_progress(const Run_record& record) override
     {
         ++progress_shown;
         last_rows_done = record.rows_done;
         if (on_progress)
             on_progress(*this, record);
+        return progress_answers;
     }
     bool Stop_requested() override { return stop; }
 
