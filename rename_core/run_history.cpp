@@ -27,6 +27,10 @@ constexpr std::string_view record_heading = "quillot run record 1\n";
 constexpr std::size_t max_heading_bytes = std::size_t{1} << 20;
 constexpr std::size_t max_states_bytes = std::size_t{64} << 20;
 constexpr std::size_t max_rows = 50'000'000;
+// The names go to the disk and come back in pieces this large, never whole;
+// a piece weighs on the window's peak whatever the number of rows, so it is
+// kept small beside a hundred thousand names (a system call a piece).
+constexpr std::size_t names_piece_bytes = std::size_t{64} << 10;
 
 // What a byte is written as when it would end a line; nullptr when it is
 // written as itself.
@@ -333,7 +337,7 @@ public:
     {
         buffer_ += bytes;
         checksum_.Add(bytes);
-        if (buffer_.size() >= (std::size_t{1} << 20))
+        if (buffer_.size() >= names_piece_bytes)
             Write_out();
     }
     // Escaped straight into the buffer: a million names, no string apiece.
@@ -343,7 +347,7 @@ public:
         Append_escaped(buffer_, bytes);
         buffer_ += '\n';
         checksum_.Add(std::string_view(buffer_).substr(start));
-        if (buffer_.size() >= (std::size_t{1} << 20))
+        if (buffer_.size() >= names_piece_bytes)
             Write_out();
     }
     void Finish(const std::function<void()>& waiting)
@@ -425,13 +429,12 @@ std::string Path_as_shown(std::string_view path)
 void Read_names(State_file& file, const Heading& heading, const std::string& check,
                 const std::function<void(std::string_view)>& each_name, const std::function<void()>& waiting)
 {
-    constexpr std::size_t piece = std::size_t{1} << 20;
     constexpr std::size_t names_between_waits = 4096;
     const auto each_piece = [&](const std::function<void(std::string_view)>& take) {
         for (std::uint64_t done = 0; done < heading.names_bytes;) {
-            const std::string bytes =
-                file.Read(heading.names_offset + done,
-                          static_cast<std::size_t>(std::min<std::uint64_t>(piece, heading.names_bytes - done)));
+            const std::string bytes = file.Read(
+                heading.names_offset + done,
+                static_cast<std::size_t>(std::min<std::uint64_t>(names_piece_bytes, heading.names_bytes - done)));
             if (bytes.empty())
                 throw Unreadable_record_error();
             take(bytes);

@@ -166,13 +166,12 @@ TEST_F(Run_history_test, RecordReadsBackEveryByteOfTheRun)
     EXPECT_EQ(Restarted_history().Entries()[0].taken_back, Taken_back::whole);
 }
 
-#ifndef _WIN32  // the reading is the same code there; the files would take wine long to make
-// Names past the pieces the record is read in: a name cut by a piece's end
-// comes back whole.
-TEST_F(Run_history_test, NamesBeyondAMebibyteReadBackWhole)
+// Names past the pieces the record is read in (64 KiB): a name cut by a
+// piece's end comes back whole.
+TEST_F(Run_history_test, NamesBeyondAPieceReadBackWhole)
 {
     const std::string long_part(230, 'n');
-    for (int index = 0; index < 4600; ++index) {
+    for (int index = 0; index < 600; ++index) {
         std::string number = std::to_string(index);  // in letters, which never hold the search text
         std::transform(number.begin(), number.end(), number.begin(), [](char digit) { return digit - '0' + 'a'; });
         folder.Create_file(number + long_part + "_2009");
@@ -183,9 +182,8 @@ TEST_F(Run_history_test, NamesBeyondAMebibyteReadBackWhole)
     Recording_run_window restarted = Undo_after_restart();
 
     EXPECT_EQ(restarted.found, listed);
-    EXPECT_EQ(restarted.messages.at(0).first, std::string(undo_message_text) + "4600");
+    EXPECT_EQ(restarted.messages.at(0).first, std::string(undo_message_text) + "600");
 }
-#endif
 
 TEST_F(Run_history_test, EachCtrlZTakesBackTheRunBefore)
 {
