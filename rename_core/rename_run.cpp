@@ -36,6 +36,9 @@ bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::
     // Read again whenever the window has handled events: an edit made while
     // the list is being made applies to the entries examined after it.
     std::string search = window.Search_text();
+    // Every path starts with the folder: written once, each name after it.
+    std::string path = Join_path(directory, "", style);
+    const std::size_t folder_length = path.size();
     Directory_entry entry;
     while (folder.Next(entry)) {
         if (window.Process_pending_events())
@@ -44,8 +47,11 @@ bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::
             return false;
         if (Is_dot_entry(entry.name) || entry.is_directory)
             continue;
-        if (Contains(entry.name, search))
-            window.Found_append(Join_path(directory, entry.name, style));
+        if (Contains(entry.name, search)) {
+            path.resize(folder_length);
+            path += entry.name;
+            window.Found_append(path);
+        }
     }
     return true;
 }
