@@ -80,8 +80,10 @@ bool Is_user_input(QEvent::Type type)
 }  // namespace
 
 // While a run or an undo lasts, "Lancer" and the undo are disabled, the
-// window shows it is busy and watches the keyboard for Escape; on every way
-// out, errors included, all comes back, and so does the focus.
+// window shows it is busy and watches the keyboard for Escape, and the tree
+// does not follow the disk (the run's renames would have it read the folder
+// again and again); on every way out, errors included, all comes back, and
+// so does the focus.
 class TForm1::Run_guard {
 public:
     explicit Run_guard(TForm1& form) : form_(form), focus_(QApplication::focusWidget())
@@ -91,6 +93,7 @@ public:
         form_.Action_undo_run->setEnabled(false);
         form_.found_list_->Set_failed_row(std::nullopt);
         form_.setCursor(Qt::BusyCursor);
+        form_.DirectoryOutline1->Follow_disk_changes(false);
         qApp->installEventFilter(&form_);
     }
     ~Run_guard()
@@ -98,6 +101,7 @@ public:
         qApp->removeEventFilter(&form_);
         form_.run_.End();
         form_.found_list_->Show_rows_done();
+        form_.DirectoryOutline1->Follow_disk_changes(true);
         form_.unsetCursor();
         form_.Button_run->setEnabled(true);
         form_.Update_undo_action();

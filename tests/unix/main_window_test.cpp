@@ -22,6 +22,10 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 using quillot::testing::Failing_file_system;
@@ -68,6 +72,27 @@ std::unique_ptr<Hooked_file_system> Slow_file_system()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
     return file_system;
+}
+
+// Whether this process has the kernel tell it of changes in the folder at
+// path (inotify, which the folder tree's model uses to follow the disk).
+bool Changes_followed_in(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return false;
+    char inode[32];
+    std::snprintf(inode, sizeof inode, " ino:%llx ", static_cast<unsigned long long>(status.st_ino));
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(descriptor.path(), error).string() != "anon_inode:inotify")
+            continue;
+        std::ifstream information("/proc/self/fdinfo/" + descriptor.path().filename().string());
+        for (std::string line; std::getline(information, line);)
+            if (line.starts_with("inotify") && line.find(inode) != std::string::npos)
+                return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -452,6 +477,39 @@ private slots:
         QVERIFY(failed.data(Qt::DecorationRole).isValid());
         QVERIFY(failed.data(Qt::ToolTipRole).toString().endsWith("_2010"));
         QVERIFY(form.ListBox_file_found->viewport()->rect().intersects(form.ListBox_file_found->visualRect(failed)));
+    }
+
+    // A folder opened in the tree is followed on disk, and its model reads
+    // it again whole for each batch of changes: not while a run renames in
+    // it. Once the run is over, a folder opened then is followed again.
+    void tree_does_not_follow_the_folder_while_the_run_renames_in_it()
+    {
+        Temp_directory folder;
+        Create_files(folder, 3);
+        const std::string inside = folder.path() + "/inside";
+        std::filesystem::create_directory(inside);
+        bool followed_while_renaming = true;
+        auto file_system = std::make_unique<Hooked_file_system>();
+        file_system->before_rename = [&](int, std::string_view, std::string_view) {
+            followed_while_renaming = followed_while_renaming && Changes_followed_in(folder.path());
+        };
+        TForm1 form(std::move(file_system));
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        const auto open_in_tree = [&](const std::string& path) {
+            form.DirectoryOutline1->Select_directory(Path_text(path));
+            QTRY_VERIFY(form.DirectoryOutline1->currentIndex().isValid());
+            form.DirectoryOutline1->expand(form.DirectoryOutline1->currentIndex());
+        };
+        open_in_tree(folder.path());
+        QTRY_VERIFY_WITH_TIMEOUT(Changes_followed_in(folder.path()), 10000);
+
+        Box_answerer seen;
+        Press_run(form);
+
+        QCOMPARE(seen.text, QString("Number of file rename : 3"));
+        QVERIFY(!followed_while_renaming);
+        open_in_tree(inside);
+        QTRY_VERIFY_WITH_TIMEOUT(Changes_followed_in(inside), 10000);
     }
 
     void press_during_run_starts_no_second_run()

@@ -65,6 +65,11 @@ void TDirectoryOutline::Select_directory(const QString& path)
     setCurrentIndex(Row_of(path));
 }
 
+void TDirectoryOutline::Follow_disk_changes(bool follow)
+{
+    folders_->setOption(QFileSystemModel::DontWatchForChanges, !follow);
+}
+
 QModelIndex TDirectoryOutline::Row_of(const QString& path) const
 {
     return names_->mapFromSource(folders_->index(path));

@@ -45,6 +45,12 @@ public:
     QString Directory() const { return directory_; }
     // Selects the folder at path, as a click on it would.
     void Select_directory(const QString& path);
+    // Whether the tree follows changes on disk. For each batch of changes in
+    // a folder it has read, the tree reads that folder again whole, every
+    // file of it, though it shows only folders: a run in a folder of a
+    // million files opened in the tree would keep the window busy for
+    // minutes. Folders read before following stopped are not followed again.
+    void Follow_disk_changes(bool follow);
 
 signals:
     void Change();
