@@ -80,10 +80,9 @@ bool Is_user_input(QEvent::Type type)
 }  // namespace
 
 // While a run or an undo lasts, "Lancer" and the undo are disabled, the
-// window shows it is busy and watches the keyboard for Escape, and the tree
-// does not follow the disk (the run's renames would have it read the folder
-// again and again); on every way out, errors included, all comes back, and
-// so does the focus.
+// window shows it is busy and watches the keyboard for Escape; on every way
+// out, errors included, all comes back, and so does the focus, and the tree
+// follows the disk again if the run had it stop.
 class TForm1::Run_guard {
 public:
     explicit Run_guard(TForm1& form) : form_(form), focus_(QApplication::focusWidget())
@@ -93,7 +92,7 @@ public:
         form_.Action_undo_run->setEnabled(false);
         form_.found_list_->Set_failed_row(std::nullopt);
         form_.setCursor(Qt::BusyCursor);
-        form_.DirectoryOutline1->Follow_disk_changes(false);
+        form_.tree_checked_ = false;
         qApp->installEventFilter(&form_);
     }
     ~Run_guard()
@@ -419,9 +418,24 @@ bool TForm1::Process_pending_events()
     return true;
 }
 
+// The run's renames would have the tree read their folder again and again,
+// whole, if it follows that folder on disk; it stops before the first one.
+// Only then: letting go of the disk waits for the kernel some 20 ms, which a
+// run in a folder the tree never read need not pay.
+void TForm1::Stop_tree_following(const std::string& folder_path)
+{
+    if (folder_path.empty())
+        return;  // an undo still reading which folder its run renamed in
+    tree_checked_ = true;
+    if (DirectoryOutline1->Follows_changes_in(Text_of(folder_path)))
+        DirectoryOutline1->Follow_disk_changes(false);
+}
+
 bool TForm1::Renaming_progress(const quillot::Run_record& record)
 {
     run_.Renaming();
+    if (!tree_checked_)
+        Stop_tree_following(record.folder_path);
     if (!pacing_.Renaming_events_due())
         return false;
     if (pacing_.List_update_due()) {

@@ -92,6 +92,7 @@ private:
     void Found_failed(std::size_t index) override;
     bool Process_pending_events() override;
     bool Renaming_progress(const quillot::Run_record& record) override;
+    void Stop_tree_following(const std::string& folder_path);
     bool Stop_requested() override;
     void Show_message(std::string_view text, std::string_view caption) override;
 
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<quillot::File_system> file_system_;
     quillot::Run_control run_;
     quillot::Event_pacing pacing_;
+    bool tree_checked_ = false;  // whether this run had the tree stop following its folder if it did
     bool ending_ = false;
 };
 

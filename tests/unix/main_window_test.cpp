@@ -512,6 +512,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Changes_followed_in(inside), 10000);
     }
 
+    // Letting go of the disk waits for the kernel: a run in a folder the
+    // tree never read leaves the tree following the folders it did.
+    void tree_keeps_following_when_the_run_renames_elsewhere()
+    {
+        Temp_directory folder;
+        Create_files(folder, 3);
+        const std::string read = "/";  // the tree's top, read at start
+        TForm1 form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        QTRY_VERIFY_WITH_TIMEOUT(Changes_followed_in(read), 10000);
+
+        Box_answerer seen;
+        Press_run(form);
+
+        QCOMPARE(seen.text, QString("Number of file rename : 3"));
+        QVERIFY(Changes_followed_in(read));
+    }
+
     void press_during_run_starts_no_second_run()
     {
         Temp_directory folder;

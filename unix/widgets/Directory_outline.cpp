@@ -70,6 +70,13 @@ void TDirectoryOutline::Follow_disk_changes(bool follow)
     folders_->setOption(QFileSystemModel::DontWatchForChanges, !follow);
 }
 
+bool TDirectoryOutline::Follows_changes_in(const QString& path) const
+{
+    const QModelIndex folder = folders_->index(path);
+    return folder.isValid() && !folders_->canFetchMore(folder) &&
+           !folders_->testOption(QFileSystemModel::DontWatchForChanges);
+}
+
 QModelIndex TDirectoryOutline::Row_of(const QString& path) const
 {
     return names_->mapFromSource(folders_->index(path));

@@ -51,6 +51,8 @@ public:
     // million files opened in the tree would keep the window busy for
     // minutes. Folders read before following stopped are not followed again.
     void Follow_disk_changes(bool follow);
+    // True when the tree has read the folder at path and follows it on disk.
+    bool Follows_changes_in(const QString& path) const;
 
 signals:
     void Change();
