@@ -106,7 +106,7 @@ private:
     std::unique_ptr<quillot::File_system> file_system_;
     quillot::Run_control run_;
     quillot::Event_pacing pacing_;
-    bool tree_checked_ = false;  // whether this run had the tree stop following its folder if it did
+    bool tree_checked_ = false;  // whether this run has looked whether the tree follows its folder
     bool ending_ = false;
 };
 
