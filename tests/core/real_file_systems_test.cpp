@@ -67,11 +67,20 @@ public:
     Mounted_image(const Mounted_image&) = delete;
     Mounted_image& operator=(const Mounted_image&) = delete;
 
-    // What the file system holds, as read after mounting it again.
-    Names Names_after_remount()
+    // The kernel keeps a FUSE file's size for a second under each spelling
+    // it was asked by; on a file system that folds case, one file known
+    // under two spellings can read as its older self for that long. What the
+    // stick holds is read after this.
+    void Remount()
     {
         Unmount();
         EXPECT_TRUE(Mount());
+    }
+
+    // What the file system holds, as read after mounting it again.
+    Names Names_after_remount()
+    {
+        Remount();
         Names names;
         for (const auto& entry : std::filesystem::directory_iterator(mount_point))
             names.push_back(entry.path().filename().string());
@@ -603,6 +612,7 @@ TEST_P(Killed_on_stick, TwoRunsInOneFolderLeaveNothingOfTheirs)
     for (const pid_t run : runs)
         waitpid(run, nullptr, 0);
 
+    image.Remount();
     const std::map<std::string, std::string> entries = Entries();
     for (const auto& [name, content] : entries)
         if (!name.starts_with("f"))
@@ -621,14 +631,17 @@ TEST_P(Killed_on_stick, TwoRunsInOneFolderLeaveNothingOfTheirs)
     unsetenv("XDG_STATE_HOME");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Killed_on_stick,
-                         ::testing::Values(File_system_kind{"fuse_exfat", "mkfs.exfat", "mount.exfat-fuse"},
-                                           File_system_kind{"fuse_fat", "mkfs.vfat", "fusefat -o rw+"}),
+// fusefat serves requests on threads of its own that race: with two
+// processes in one folder at once, a file's data read back as zeros, also
+// after mounting again, though its debug log shows no request writing its
+// cluster. Single-threaded (-s) it never did, in 500 runs.
+const File_system_kind fuse_exfat{"fuse_exfat", "mkfs.exfat", "mount.exfat-fuse"};
+const File_system_kind fuse_fat{"fuse_fat", "mkfs.vfat", "fusefat -s -o rw+"};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Killed_on_stick, ::testing::Values(fuse_exfat, fuse_fat),
                          [](const auto& info) { return std::string(info.param.label); });
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Real_file_system,
-                         ::testing::Values(File_system_kind{"fuse_exfat", "mkfs.exfat", "mount.exfat-fuse"},
-                                           File_system_kind{"fuse_fat", "mkfs.vfat", "fusefat -o rw+"}),
+INSTANTIATE_TEST_SUITE_P(Kinds, Real_file_system, ::testing::Values(fuse_exfat, fuse_fat),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
