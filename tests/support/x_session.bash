@@ -28,6 +28,15 @@ stop_x_session() {
     x_session_pids=()
 }
 
+# Closes a window as the user does, with alt+F4 to the window manager, which
+# closes the window that has the focus: the window is given it first, and a
+# moment to settle, or the keys may close nothing on a busy machine.
+close_with_alt_f4() {
+    xdotool windowactivate --sync "$1"
+    sleep 0.3
+    xdotool key alt+F4
+}
+
 # Waits up to 5 s for a process to end; returns its exit status, or 124.
 wait_for_exit() {
     local pid=$1
