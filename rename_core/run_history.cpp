@@ -25,6 +25,7 @@ namespace {
 constexpr std::string_view record_prefix = "run-";
 constexpr std::string_view record_heading = "quillot run record 1\n";
 constexpr std::size_t max_heading_bytes = std::size_t{1} << 20;
+constexpr std::size_t heading_first_read_bytes = 4096;
 constexpr std::size_t max_states_bytes = std::size_t{64} << 20;
 constexpr std::size_t max_rows = 50'000'000;
 // The names go to the disk and come back in pieces this large, never whole;
@@ -137,9 +138,8 @@ struct Heading {
     std::string text;  // up to the names, for the check
 };
 
-std::optional<Heading> Heading_of(State_file& file)
+std::optional<Heading> Heading_in(const std::string& start)
 {
-    const std::string start = file.Read(0, max_heading_bytes);
     std::string_view text = start;
     if (!text.starts_with(record_heading))
         return std::nullopt;
@@ -182,6 +182,18 @@ std::optional<Heading> Heading_of(State_file& file)
     heading.names_offset = start.size() - text.size();
     heading.names_bytes = *names_bytes;
     heading.text = start.substr(0, heading.names_offset);
+    return heading;
+}
+
+// The history is listed after every run, each record's heading read: read
+// up to its bound, a hundred records of large runs meant a hundred MiB. All
+// but a heading with a very long folder path fit the first read.
+std::optional<Heading> Heading_of(State_file& file)
+{
+    const std::string start = file.Read(0, heading_first_read_bytes);
+    std::optional<Heading> heading = Heading_in(start);
+    if (!heading && start.size() == heading_first_read_bytes)
+        heading = Heading_in(file.Read(0, max_heading_bytes));
     return heading;
 }
 

@@ -422,6 +422,30 @@ TEST_F(Run_history_test, TwoWindowsRunningAtOnceBothLandInTheHistory)
     EXPECT_EQ(other.Names(), Names{"b_2009"});
 }
 
+#ifndef _WIN32
+// A folder path near the system's bound makes a heading longer than most:
+// its run is listed and taken back like any other.
+TEST_F(Run_history_test, RunInAFolderOfAVeryLongPathIsTakenBack)
+{
+    std::string deep = folder.path();
+    while (deep.size() < 4040) {
+        deep += "/" + std::string(std::min<std::size_t>(240, 4040 - deep.size() - 1), 'd');
+        std::filesystem::create_directory(deep);
+    }
+    testing::Write_file(deep + "/a_2009", "a");
+    window.directory = deep;
+    Run_recorded(history);
+    ASSERT_EQ(window.found.size(), 1U);
+
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_TRUE(entries[0].readable);
+    EXPECT_EQ(entries[0].folder_path, deep + "/");
+    EXPECT_EQ(Undo_after_restart().messages.at(0).first, std::string(undo_message_text) + "1");
+    EXPECT_TRUE(std::filesystem::exists(deep + "/a_2009"));
+}
+#endif
+
 TEST_F(Run_history_test, KeepsTheNewestRunsWithinItsBound)
 {
     folder.Create_file("a_2009");
