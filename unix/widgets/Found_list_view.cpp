@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <climits>
 
+Found_list_view::Found_list_view(QWidget* parent) : QListView(parent)
+{
+    setItemDelegate(&rows_);
+}
+
 int Found_list_view::Row_count() const
 {
     return model() ? model()->rowCount(rootIndex()) : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unix/widgets/Found_row_delegate.h"
+
 #include <QAccessible>
 #include <QListView>
 
@@ -18,7 +20,7 @@ class Found_list_view : public QListView {
     Q_OBJECT
 
 public:
-    using QListView::QListView;
+    explicit Found_list_view(QWidget* parent = nullptr);
 
     // The marks of rows first to last changed: the rows in view are painted
     // anew, and assistive technology, when there is any, hears of the rows
@@ -61,6 +63,7 @@ private:
     void Widen_to(int width);
     void Tell_assistive_technology(QAccessible::Event event, const QModelIndex& index);
 
+    Found_row_delegate rows_;
     mutable int row_height_ = 0;
     int widest_row_ = 0;
 };
