@@ -43,9 +43,12 @@ struct Run_times {
     double rename_start = -1;
     // The longest one rename took, the system call alone: a wait the window
     // cannot answer through, since the run renames between its turns.
-    double longest_rename = 0;
+    double longest_rename = -1;
 };
 
+// Every rename is timed only on slow storage, where its length explains
+// the window's waits: two clock readings a file are a cost the floor, which
+// the run is measured against, does not pay.
 std::unique_ptr<quillot::testing::Hooked_file_system> Timing_file_system(Run_times& times, int rename_delay_us)
 {
     auto file_system = std::make_unique<quillot::testing::Hooked_file_system>();
@@ -53,12 +56,18 @@ std::unique_ptr<quillot::testing::Hooked_file_system> Timing_file_system(Run_tim
         if (entry == 1)
             times.listing_start = Now_ms();
     };
+    if (rename_delay_us == 0) {
+        file_system->before_rename = [&times](int rename, std::string_view, std::string_view) {
+            if (rename == 1)
+                times.first_rename = Now_ms();
+        };
+        return file_system;
+    }
     file_system->before_rename = [&times, rename_delay_us](int, std::string_view, std::string_view) {
         times.rename_start = Now_ms();
         if (times.first_rename < 0)
             times.first_rename = times.rename_start;
-        if (rename_delay_us > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(rename_delay_us));
+        std::this_thread::sleep_for(std::chrono::microseconds(rename_delay_us));
     };
     file_system->after_rename = [&times] {
         times.longest_rename = std::max(times.longest_rename, Now_ms() - times.rename_start);
@@ -202,7 +211,8 @@ int main(int argc, char* argv[])
     std::printf("first_row_ms=%.3f\n", first_row - pressed);
     std::printf("max_gap_pass1_ms=%.3f\n", max_gap_pass1);
     std::printf("max_gap_pass2_ms=%.3f\n", max_gap_pass2);
-    std::printf("longest_rename_ms=%.3f\n", run.longest_rename);
+    if (run.longest_rename >= 0)
+        std::printf("longest_rename_ms=%.3f\n", run.longest_rename);
     std::printf("list_repaints=%d\n", repaints);
     std::printf("peak_rss_mb=%.1f\n", Peak_rss_mb());
     std::printf("scroll_to_end_ms=%.3f\n", scroll_ms);
