@@ -34,17 +34,21 @@ void Build_new_name(std::string_view name, std::string_view replacement, std::st
     name_buffer.append(name.substr(rest_start));
 }
 
+std::string Replace_match(std::string_view name, std::size_t position, std::size_t search_size,
+                          std::string_view replacement)
+{
+    std::string name_buffer;
+    const auto start = static_cast<std::ptrdiff_t>(position);
+    Build_new_name(name, replacement, name_buffer, start - 1, start + static_cast<std::ptrdiff_t>(search_size) - 1);
+    return name_buffer;
+}
+
 std::string Replace_in_name(std::string_view name, std::string_view search, std::string_view replacement)
 {
     const std::optional<std::size_t> match = Find_first_match(name, search);
     if (!match)
         return std::string(name);
-
-    std::string name_buffer;
-    const auto position = static_cast<std::ptrdiff_t>(*match);
-    Build_new_name(name, replacement, name_buffer, position - 1,
-                   position + static_cast<std::ptrdiff_t>(search.size()) - 1);
-    return name_buffer;
+    return Replace_match(name, *match, search.size(), replacement);
 }
 
 bool Contains(std::string_view text, std::string_view search)

@@ -21,6 +21,11 @@ void Build_new_name(std::string_view name, std::string_view replacement, std::st
 // contain search comes back unchanged.
 std::string Replace_in_name(std::string_view name, std::string_view search, std::string_view replacement);
 
+// The name with its search text, found at position, replaced: for a caller
+// that has looked for it already, as the run does once for every row.
+std::string Replace_match(std::string_view name, std::size_t position, std::size_t search_size,
+                          std::string_view replacement);
+
 // True when search is not empty and occurs in text, byte for byte.
 bool Contains(std::string_view text, std::string_view search);
 

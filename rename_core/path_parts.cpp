@@ -1,25 +1,23 @@
 #include "rename_core/path_parts.h"
 
+#include <algorithm>
+
 namespace quillot {
 
 namespace {
 
-bool Is_split_character(char character, const Path_style& style)
-{
-    for (const char split : style.split_characters)
-        if (character == split)
-            return true;
-    return false;
-}
-
 // 1-based position of the last split character, 0 when there is none.
-// Compared byte by byte from the end: every listed path is split, and the
-// library's find_last_of searches the set with a call for each byte.
+// Each split character is looked for on its own, from the end: the
+// library's find_last_of makes a call for every byte, and every listed
+// path is split.
 std::size_t Last_split_position(std::string_view path, const Path_style& style)
 {
-    std::size_t position = path.size();
-    while (position > 0 && !Is_split_character(path[position - 1], style))
-        --position;
+    std::size_t position = 0;
+    for (const char split : style.split_characters) {
+        const std::size_t found = path.rfind(split);
+        if (found != std::string_view::npos)
+            position = std::max(position, found + 1);
+    }
     return position;
 }
 
@@ -28,6 +26,14 @@ std::size_t Last_split_position(std::string_view path, const Path_style& style)
 std::string_view Name_part(std::string_view path, const Path_style& style)
 {
     return path.substr(Last_split_position(path, style));
+}
+
+bool Has_split_character(std::string_view text, const Path_style& style)
+{
+    for (const char split : style.split_characters)
+        if (text.find(split) != std::string_view::npos)
+            return true;
+    return false;
 }
 
 std::string Join_path(std::string_view directory, std::string_view name, const Path_style& style)

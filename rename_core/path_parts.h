@@ -29,6 +29,11 @@ inline constexpr const Path_style& native_path_style = posix_path_style;
 // The characters after the last split character (the whole path when none).
 std::string_view Name_part(std::string_view path, const Path_style& style);
 
+// Whether text holds a character that ends a directory part: a name that
+// does would reach outside its folder. One search a split character, not
+// one call a byte as with find_first_of: every new name is checked.
+bool Has_split_character(std::string_view text, const Path_style& style);
+
 std::string Join_path(std::string_view directory, std::string_view name, const Path_style& style);
 
 }  // namespace quillot

@@ -25,8 +25,7 @@ bool Is_dot_entry(std::string_view name)
 // or be cut short by the system at a NUL byte.
 bool Is_acceptable_new_name(std::string_view name)
 {
-    return !name.empty() && !Is_dot_entry(name) &&
-           name.find_first_of(style.split_characters) == std::string_view::npos &&
+    return !name.empty() && !Is_dot_entry(name) && !Has_split_character(name, style) &&
            name.find('\0') == std::string_view::npos;
 }
 

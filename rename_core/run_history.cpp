@@ -124,8 +124,7 @@ std::vector<std::string_view> Words_of(std::string_view line)
 // A name the run could have listed: one entry of one folder.
 bool Is_listable_name(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(native_path_style.split_characters) == std::string_view::npos &&
+    return !name.empty() && name != "." && name != ".." && !Has_split_character(name, native_path_style) &&
            name.find('\0') == std::string_view::npos;
 }
 

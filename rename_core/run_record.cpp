@@ -8,9 +8,13 @@ namespace quillot {
 
 std::optional<std::string> New_name_of(std::string_view name, const Run_record& record)
 {
-    if (!Contains(name, record.search))
+    // One search, where Contains and then Replace_in_name would make two.
+    if (record.search.empty())
         return std::nullopt;
-    return Replace_in_name(name, record.search, record.replacement);
+    const std::size_t position = name.find(record.search);
+    if (position == std::string_view::npos)
+        return std::nullopt;
+    return Replace_match(name, position, record.search.size(), record.replacement);
 }
 
 bool Changes_name(std::string_view name, const Run_record& record)

@@ -24,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Windows_path_parts,
                          ::testing::Values(Path_case{"c:\\photos\\a.jpg", "a.jpg"}, Path_case{"c:\\a.jpg", "a.jpg"},
                                            Path_case{"\\a.jpg", "a.jpg"}, Path_case{"c:\\\\a.jpg", "a.jpg"},
                                            Path_case{"a.jpg", "a.jpg"}, Path_case{"c:a.jpg", "a.jpg"},
-                                           Path_case{"c:\\photos\\2009\\", ""}));
+                                           Path_case{"c:\\photos\\2009\\", ""},
+                                           Path_case{"\\photos\\c:a.jpg", "a.jpg"}));
 
 class Posix_path_parts : public ::testing::TestWithParam<Path_case> {};
 TEST_P(Posix_path_parts, Split)
@@ -37,6 +38,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, Posix_path_parts,
                                            Path_case{"/photos/c:a.jpg", "c:a.jpg"},
                                            Path_case{"photos/a\\b.jpg", "a\\b.jpg"},
                                            Path_case{"/photos//a.jpg", "a.jpg"}));
+
+struct Split_character_case {
+    std::string text;
+    const Path_style* style;
+    bool held;
+};
+
+class Split_characters : public ::testing::TestWithParam<Split_character_case> {};
+TEST_P(Split_characters, AreFoundAnywhereInText)
+{
+    EXPECT_EQ(Has_split_character(GetParam().text, *GetParam().style), GetParam().held) << GetParam().text;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, Split_characters,
+                         ::testing::Values(Split_character_case{"a.jpg", &posix_path_style, false},
+                                           Split_character_case{"", &posix_path_style, false},
+                                           Split_character_case{"a/b", &posix_path_style, true},
+                                           Split_character_case{"/", &posix_path_style, true},
+                                           Split_character_case{"c:a\\b", &posix_path_style, false},
+                                           Split_character_case{"a.jpg", &windows_path_style, false},
+                                           Split_character_case{"a\\b", &windows_path_style, true},
+                                           Split_character_case{"b.jpg:", &windows_path_style, true}));
 
 TEST(Join_path, PutsStyleSeparatorBetween)
 {

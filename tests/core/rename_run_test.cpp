@@ -197,6 +197,26 @@ TEST_F(Rename_run_test, SearchTextEditedWhileListingAppliesToLaterEntries)
     EXPECT_EQ(std::filesystem::exists(directory + separator + "a1"), true) << "no 'a' file is renamed";
 }
 
+TEST_F(Rename_run_test, SearchTextEmptiedWhileListingRenamesNothing)
+{
+    // An empty search matches no name: the rows listed before the edit keep
+    // their names, rather than getting the replacement put in front.
+    for (const char* name : {"a1", "a2", "a3"})
+        folder.Create_file(name);
+    window.search = "a";
+    window.replacement = "z";
+    window.on_events = [](Recording_run_window& w) {
+        if (w.events_processed == 3)
+            w.search.clear();
+    };
+
+    Run();
+
+    EXPECT_FALSE(window.found.empty());
+    Expect_count_message(0);
+    EXPECT_EQ(folder.Names(), (Names{"a1", "a2", "a3"}));
+}
+
 TEST_F(Rename_run_test, DirectoryTextIsReadOnceWhenListingStarts)
 {
     for (const char* name : {"a_2009", "b_2009", "c_2009"})
