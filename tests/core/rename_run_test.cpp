@@ -206,13 +206,13 @@ TEST_F(Rename_run_test, SearchTextEmptiedWhileListingRenamesNothing)
     window.search = "a";
     window.replacement = "z";
     window.on_events = [](Recording_run_window& w) {
-        if (w.events_processed == 3)
+        if (!w.found.empty())
             w.search.clear();
     };
 
     Run();
 
-    EXPECT_FALSE(window.found.empty());
+    EXPECT_EQ(window.found.size(), 1u);
     Expect_count_message(0);
     EXPECT_EQ(folder.Names(), (Names{"a1", "a2", "a3"}));
 }
