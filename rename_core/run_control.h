@@ -53,16 +53,19 @@ private:
 // How often a run lets the window breathe. While listing, events are
 // dispatched at most every millisecond: nothing waits noticeably, and a large
 // folder lists at the speed of the disk. While renaming, the window answers
-// the desktop and repaints every 8 ms, so that with the turn's own work it
-// never keeps the desktop waiting past a frame of a 60 Hz screen (16 ms); a
-// turn with nothing to draw costs microseconds, so renames lose nothing
-// measurable to it. It shows the run's progress in the list at most every
-// 48 ms, three frames: drawing rows costs more than answering.
+// the desktop and repaints every 5 ms. The interval runs from one turn to the
+// check before a rename, so the desktop waits the interval, then the rename
+// under way, then the turn's own drawing: on slow storage a rename now and
+// then takes 6 ms and a list repaint 2, and 5 + 6 + 2 stays within a frame
+// of a 60 Hz screen (16 ms). A turn with nothing to draw costs microseconds,
+// so renames lose nothing measurable to it. It shows the run's progress in
+// the list at most every 48 ms, three frames: drawing rows costs more than
+// answering.
 class Event_pacing {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration listing_interval = std::chrono::milliseconds(1);
-    static constexpr Clock::duration renaming_interval = std::chrono::milliseconds(8);
+    static constexpr Clock::duration renaming_interval = std::chrono::milliseconds(5);
     static constexpr Clock::duration list_update_interval = std::chrono::milliseconds(48);
 
     void Restart();
