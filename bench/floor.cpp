@@ -1,14 +1,8 @@
-// The floor: the least a program can do for the same work. It lists the
-// folder, keeps the names that contain the search text, then renames each
-// with renameat2(RENAME_NOREPLACE) relative to the open folder, and nothing
-// else.
+// The floor: the bare loop alone, in a process of its own.
 // Usage: quillot_floor FOLDER SEARCH REPLACEMENT
+#include "bare_rename_loop.h"
+
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <string>
-#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -16,25 +10,11 @@ int main(int argc, char* argv[])
         std::fputs("usage: quillot_floor FOLDER SEARCH REPLACEMENT\n", stderr);
         return 2;
     }
-    const std::string search = argv[2];
-    const std::string replacement = argv[3];
-    DIR* folder = opendir(argv[1]);
-    if (!folder) {
+    const Bare_loop_result result = Rename_bare(argv[1], argv[2], argv[3]);
+    if (!result.opened) {
         std::perror(argv[1]);
         return 1;
     }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(folder))
-        if (entry->d_type != DT_DIR && std::strstr(entry->d_name, search.c_str()))
-            names.emplace_back(entry->d_name);
-    int failures = 0;
-    for (std::string& name : names) {
-        const std::string old_name = name;
-        name.replace(name.find(search), search.size(), replacement);
-        if (renameat2(dirfd(folder), old_name.c_str(), dirfd(folder), name.c_str(), RENAME_NOREPLACE) != 0)
-            ++failures;
-    }
-    closedir(folder);
-    std::printf("renamed=%zu failed=%d\n", names.size() - failures, failures);
-    return failures == 0 ? 0 : 1;
+    std::printf("renamed=%zu failed=%d\n", result.renamed, result.failed);
+    return result.failed == 0 ? 0 : 1;
 }

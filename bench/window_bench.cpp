@@ -1,8 +1,12 @@
 // Runs the real main window in this process on a folder: fills the fields,
 // presses "Lancer", closes the count box as soon as it shows, then takes the
 // run back with the undo, and prints what each cost, one "name=value" a line.
-// Usage: quillot_window_bench [--rename-delay-us N] FOLDER SEARCH REPLACEMENT
+// Usage: quillot_window_bench [--rename-delay-us N | --bare-loop] FOLDER SEARCH REPLACEMENT
 // With a delay, every rename first sleeps that long, as on slow storage.
+// With --bare-loop, the window comes up the same way, and then the floor's
+// bare loop renames in its process instead of a run (window_floor_s): what
+// the floor costs in a process that holds a window and its folder tree.
+#include "bare_rename_loop.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
 #include "unix/Unit_quillot.h"
@@ -133,16 +137,37 @@ double Time_ms(const std::function<void()>& action)
 
 }  // namespace
 
+// The floor's bare loop, timed, in the process of a window brought up as
+// for a run.
+int Time_bare_loop(char* argv[])
+{
+    const double start = Now_ms();
+    const Bare_loop_result result = Rename_bare(argv[1], argv[2], argv[3]);
+    const double end = Now_ms();
+    if (!result.opened || result.failed != 0) {
+        std::fprintf(stderr, "the bare loop renamed %zu and failed %d\n", result.renamed, result.failed);
+        return 1;
+    }
+    std::printf("window_floor_s=%.6f\n", (end - start) / 1e3);
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     int rename_delay_us = 0;
+    bool bare_loop = false;
     if (argc == 6 && std::strcmp(argv[1], "--rename-delay-us") == 0) {
         rename_delay_us = std::atoi(argv[2]);
         argv += 2;
         argc -= 2;
+    } else if (argc == 5 && std::strcmp(argv[1], "--bare-loop") == 0) {
+        bare_loop = true;
+        ++argv;
+        --argc;
     }
     if (argc != 4) {
-        std::fputs("usage: quillot_window_bench [--rename-delay-us N] FOLDER SEARCH REPLACEMENT\n", stderr);
+        std::fputs("usage: quillot_window_bench [--rename-delay-us N | --bare-loop] FOLDER SEARCH REPLACEMENT\n",
+                   stderr);
         return 2;
     }
     if (!std::getenv("DISPLAY"))
@@ -155,6 +180,14 @@ int main(int argc, char* argv[])
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
+    // A user presses "Lancer" well after the window came up, when the folder
+    // tree has read the folders it shows and handed them to the window.
+    // Pressed at once, the run's listing would take that handover in its
+    // turns (up to 10 ms, a tenth of the listing of 100,000 files), which is
+    // the window's start and not the run.
+    QTest::qWait(500);
+    if (bare_loop)
+        return Time_bare_loop(argv);
     form.Edit_find_path->setText(Text_of(argv[1]));
     form.Edit_file_search->setText(Text_of(argv[2]));
     form.Edit_file_replace->setText(Text_of(argv[3]));
