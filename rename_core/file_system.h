@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,22 @@ struct Crash_repair {
     friend bool operator==(const Crash_repair&, const Crash_repair&) = default;
 };
 
+// What proves a file the one a run renamed, whatever name it has now: a
+// rename keeps it, and another file, even one made later under the same
+// name or given a freed number, shows another. Its number where the file
+// system keeps one (0 where it makes numbers up), and its birth time where
+// the system tells it, else its modification time and size.
+struct File_identity {
+    std::uint64_t number = 0;
+    std::uint64_t proof = 0;
+    friend bool operator==(const File_identity&, const File_identity&) = default;
+};
+
+// The identity in 32 bits, as the run's record keeps it beside each name:
+// a file of another shows the same print once in four billion. Never 0,
+// which stands for a file whose identity could not be told.
+std::uint32_t Fingerprint_of(const File_identity& identity);
+
 struct Directory_entry {
     std::string_view name;  // valid until the next call to Next
     bool is_directory = false;
@@ -57,6 +74,13 @@ public:
     virtual bool Has_stable_identity() const { return true; }
     // True when name is an entry of the folder.
     virtual bool Holds(std::string_view name) const = 0;
+    // The identity of the file name names, never through a link; nothing
+    // when there is none or it cannot be told.
+    virtual std::optional<File_identity> Identity_of(std::string_view /*name*/) const { return std::nullopt; }
+    // The folder's own birth time, where the system tells it; 0 elsewhere. A
+    // folder removed and made again at its path may get its number back,
+    // never its birth time.
+    virtual std::uint64_t Birth_time() const { return 0; }
     // What opening the folder put right before its listing.
     virtual std::vector<Crash_repair> Crash_repairs() const { return {}; }
     // Some file was renamed on a route whose steps no journal could record

@@ -40,10 +40,13 @@ inline constexpr int disk_full_system = 112;
 inline constexpr int already_exists = 183;
 inline constexpr int name_too_long = 206;
 inline constexpr int device_failure = 1117;
+// Not the system's: the file under a run's new name is not the one the run
+// renamed (ERROR_FILE_INVALID's number, which no rename answers).
+inline constexpr int not_the_renamed_file = 1006;
 }  // namespace io_code
 
 // The codes whose message is not "Erreur E/S " followed by the code.
-inline constexpr std::array<std::pair<int, std::string_view>, 7> io_messages_of_their_own{{
+inline constexpr std::array<std::pair<int, std::string_view>, 8> io_messages_of_their_own{{
     {io_code::file_not_found, "Fichier introuvable"},
     {io_code::invalid_file_name, "Nom de fichier incorrect"},
     {io_code::too_many_open_files, "Trop de fichiers ouverts"},
@@ -51,6 +54,7 @@ inline constexpr std::array<std::pair<int, std::string_view>, 7> io_messages_of_
     {io_code::read_past_end, "Lecture au-delà de la fin de fichier"},
     {io_code::disk_full, "Disque plein"},
     {io_code::invalid_numeric_input, "Saisie numérique incorrecte"},
+    {io_code::not_the_renamed_file, "Ce n'est plus le fichier que le renommage a renommé"},
 }};
 
 std::string Io_error_message(int code);

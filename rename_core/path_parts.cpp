@@ -46,4 +46,18 @@ std::string Join_path(std::string_view directory, std::string_view name, const P
     return path;
 }
 
+std::string Folder_as_shown(std::string_view folder_path)
+{
+    std::string_view path = folder_path;
+    if (path.size() > 1 && path.ends_with(native_path_style.separator))
+        path.remove_suffix(1);
+    if (path.starts_with("\\\\?\\UNC\\"))
+        return "\\\\" + std::string(path.substr(8));
+    if (path.starts_with("\\\\?\\"))
+        path.remove_prefix(4);
+    if (path.empty() || path.back() == ':')
+        return std::string(path) + native_path_style.separator;
+    return std::string(path);
+}
+
 }  // namespace quillot

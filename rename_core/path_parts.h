@@ -34,6 +34,11 @@ std::string_view Name_part(std::string_view path, const Path_style& style);
 // one call a byte as with find_first_of: every new name is checked.
 bool Has_split_character(std::string_view text, const Path_style& style);
 
+// A folder's full path as the user reads it, from the form the system is
+// told (Windows' long-path form, a separator at the end): the root keeps
+// its separator.
+std::string Folder_as_shown(std::string_view folder_path);
+
 std::string Join_path(std::string_view directory, std::string_view name, const Path_style& style);
 
 }  // namespace quillot

@@ -30,7 +30,10 @@ bool Is_acceptable_new_name(std::string_view name)
 }
 
 // Returns false when the user asked to stop while the list was being made.
-bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::string& directory)
+// Each listed file's identity is printed as it is listed: undo will give
+// back only the file the run found.
+bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::string& directory,
+                            std::vector<std::uint32_t>& fingerprints)
 {
     // Read again whenever the window has handled events: an edit made while
     // the list is being made applies to the entries examined after it.
@@ -49,6 +52,8 @@ bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::
         if (Contains(entry.name, search)) {
             path.resize(folder_length);
             path += entry.name;
+            const std::optional<File_identity> identity = folder.Identity_of(entry.name);
+            fingerprints.push_back(identity ? Fingerprint_of(*identity) : 0);
             window.Found_append(path);
         }
     }
@@ -137,7 +142,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
     // read, even when the field is edited while the list is being made.
     const std::string directory = window.Directory_text();
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(directory + style.separator);
-    const bool listed = !folder || Collect_matching_files(window, *folder, directory);
+    const bool listed = !folder || Collect_matching_files(window, *folder, directory, record.fingerprints);
     window.Found_listing_done();
     std::int32_t count = 0;
     bool kept_in_history = true;
@@ -146,6 +151,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
     if (folder && listed) {
         record.folder_path = folder->Full_path() + style.separator;
         record.folder = folder->Identity();
+        record.folder_born = folder->Birth_time();
         record.search = window.Search_text();
         record.replacement = window.Replacement_text();
         std::unique_ptr<Recorded_run> recorded;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,17 @@ struct History_entry {
     std::size_t rows = 0;
     std::size_t renamed_files = 0;  // by the run, as far as its record tells
     Taken_back taken_back = Taken_back::no;
+    // An undo went through every row and left some it could not give back:
+    // the run is settled, and only the history window tries them again.
+    bool undo_ended_short = false;
 
     bool Can_take_back() const
     {
         return readable && !in_progress && taken_back != Taken_back::whole && (renamed_files > 0 || !ended);
     }
+    // Ctrl+Z passes over a run an undo has settled, so that it never sticks
+    // on one it cannot take back.
+    bool Ctrl_z_takes_back() const { return Can_take_back() && !undo_ended_short; }
 };
 
 // The record of one run on disk, held (locked) while its run or its undo
@@ -52,7 +59,9 @@ public:
     // The end of a run or of its undo, on the disk for good; the window
     // answers while the disk is waited for.
     void Run_ended(const Run_record& record, Run_window& window);
-    void Undo_ended(const Run_record& record, Run_window& window);
+    // finished: the undo went through every row; else it was stopped, and
+    // the next one goes on from where it stands.
+    void Undo_ended(const Run_record& record, Run_window& window, bool finished);
     // A run that renamed nothing leaves nothing to take back.
     void Forget();
 
@@ -62,6 +71,9 @@ private:
 
     std::unique_ptr<State_file> file_;
     std::string id_;
+    // The file ends in a line cut short (a power cut, a full disk): the next
+    // state starts a line of its own.
+    bool cut_line_at_end_ = false;
 };
 
 // Every run Quillot made, kept in the user's state folder so that any of
@@ -92,22 +104,31 @@ public:
     // Unreadable_record_error when it cannot be read whole.
     std::unique_ptr<Recorded_run> Take_up(const std::string& id, Run_window& window, Run_record& record);
 
+    // Ctrl+Z has told the user why it cannot take this run back: its next
+    // press goes on to the run before it.
+    void Pass_over(const std::string& id) { passed_over_.insert(id); }
+    bool Is_passed_over(const std::string& id) const { return passed_over_.contains(id); }
+
 private:
     State_folder* Folder();
     void Drop_oldest_runs(const std::function<void()>& waiting);
 
     Folder_opener open_folder_;
     std::unique_ptr<State_folder> folder_;
+    // Records found damaged once read whole, though their heading reads.
+    std::set<std::string> found_unreadable_;
+    std::set<std::string> passed_over_;
 };
 
+// Both name the run's folder, where it is known, on a line of its own.
 class Unreadable_record_error : public std::runtime_error {
 public:
-    Unreadable_record_error();
+    explicit Unreadable_record_error(std::string_view folder_path = {});
 };
 
 class Run_held_elsewhere_error : public std::runtime_error {
 public:
-    Run_held_elsewhere_error();
+    explicit Run_held_elsewhere_error(std::string_view folder_path = {});
 };
 
 inline constexpr std::string_view nothing_to_take_back_text = "Aucun renommage à annuler";
@@ -124,8 +145,10 @@ std::vector<std::string> History_row_texts(const History_entry& entry);
 // list, then the undo runs as on the window's own run.
 void Undo_recorded_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history,
                        const std::string& id);
-// Ctrl+Z: the newest run of the history that can be taken back; where no
-// history can be kept, the window's own run.
+// Ctrl+Z: the newest run of the history not yet taken back; where no
+// history can be kept, the window's own run. A run it cannot take back
+// (damaged, going on in another window, its folder gone) is said, with its
+// folder, and passed over by the next press.
 void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& record, Run_history& history);
 // What Ctrl+Z would take back, if anything: the window's own run when the
 // history could not keep it, or a run of the history.

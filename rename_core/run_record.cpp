@@ -23,6 +23,11 @@ bool Changes_name(std::string_view name, const Run_record& record)
     return new_name && *new_name != name;
 }
 
+std::uint32_t Fingerprint_at(const Run_record& record, std::size_t row)
+{
+    return row < record.fingerprints.size() ? record.fingerprints[row] : 0;
+}
+
 const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row)
 {
     const auto found = std::lower_bound(record.undo_failures.begin(), record.undo_failures.end(), row,

@@ -24,6 +24,7 @@ struct Undo_failure {
 struct Run_record {
     std::string folder_path;  // full path of the folder the run renamed in, ending in "/"
     Folder_identity folder;
+    std::uint64_t folder_born = 0;  // 0 where the system does not tell it
     std::string search;
     std::string replacement;
     // Rows [0, rows_done) of the found list have been through the renaming:
@@ -40,6 +41,10 @@ struct Run_record {
     // rows [rows_done, rows_maybe_done) too: undo gives back those it finds
     // renamed, and counts no other.
     std::size_t rows_maybe_done = 0;
+    // The print of each listed file's identity as the run found it, row by
+    // row, 0 where it could not be told; empty for a record written before
+    // runs kept them. Undo gives back only a file that still shows it.
+    std::vector<std::uint32_t> fingerprints;
     // Its record in the history, if it has one.
     std::string record_id;
 
@@ -54,6 +59,9 @@ std::optional<std::string> New_name_of(std::string_view name, const Run_record& 
 // True when the run, once it has reached the file, gives it a name other
 // than its own.
 bool Changes_name(std::string_view name, const Run_record& record);
+
+// The print the run found row's file with, or 0 when it was not kept.
+std::uint32_t Fingerprint_at(const Run_record& record, std::size_t row);
 
 // Why the last undo could not give row its old name back, or null.
 const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row);

@@ -1,5 +1,6 @@
 #include "rename_core/crash_repairs_report.h"
 #include "rename_core/io_error.h"
+#include "rename_core/path_parts.h"
 #include "rename_core/rename_run.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ public:
           record_(record)
     {}
 
-    // False when the user asked to stop.
     // False when the user asked to stop. Each row is marked as it comes
     // back, and the rows that came back leave the list in one pass at the
     // end, as a list of a million rows (a stick pulled out during an undo)
@@ -36,7 +36,7 @@ public:
                 finished = false;
                 break;
             }
-            if (const std::optional<int> code = Give_back(failure.row))
+            if (const std::optional<int> code = Give_back(failure.row, Counted::yes))
                 failure.code = *code;
             else
                 failure.given_back = true;
@@ -46,13 +46,20 @@ public:
     }
 
     // Rows a run that never ended may have renamed past its record: those
-    // found renamed are given back, and no other is counted.
+    // found renamed are given back, and none of them was counted. One that
+    // is the run's own by its print and cannot be given back joins the
+    // failures; a stop leaves the rows not yet looked at for the next undo.
     bool Give_back_rows_maybe_done()
     {
         while (record_.rows_maybe_done > record_.rows_done) {
             if (Stop_requested())
                 return false;
-            Give_back(--record_.rows_maybe_done);
+            const std::size_t row = record_.rows_maybe_done - 1;
+            if (const std::optional<int> code = Give_back(row, Counted::no); code && Is_runs_own_file(row)) {
+                record_.undo_failures.push_back({row, *code});
+                ++record_.renamed_files;
+            }
+            record_.rows_maybe_done = row;
         }
         record_.rows_maybe_done = 0;
         return true;
@@ -65,7 +72,7 @@ public:
                 return false;
             const std::size_t row = record_.rows_done - 1;
             // Below every row skipped so far: the order stays descending.
-            if (const std::optional<int> code = Give_back(row))
+            if (const std::optional<int> code = Give_back(row, Counted::yes))
                 record_.undo_failures.push_back({row, *code});
             record_.rows_done = row;
         }
@@ -75,19 +82,39 @@ public:
     std::size_t Given_back() const { return given_back_; }
 
 private:
+    // Whether the record counts the row's file among those to take back.
+    enum class Counted { no, yes };
+
     bool Stop_requested()
     {
         window_.Renaming_progress(record_);
         return window_.Stop_requested();
     }
 
-    // The code of the failure when the file could not be given back.
-    std::optional<int> Give_back(std::size_t row)
+    // The file under the row's new name shows the print the run found it
+    // with; without a print (an older record), nothing tells.
+    bool Is_runs_own_file(std::size_t row) const
+    {
+        const std::uint32_t print = Fingerprint_at(record_, row);
+        const std::optional<std::string> new_name = New_name_of(window_.Found_name(row), record_);
+        const std::optional<File_identity> identity = new_name ? folder_.Identity_of(*new_name) : std::nullopt;
+        return print != 0 && identity && Fingerprint_of(*identity) == print;
+    }
+
+    // The code of the failure when the file could not be given back. Only
+    // a file that still is the one the run renamed is given back: another
+    // made or moved in under the new name since stays as it is.
+    std::optional<int> Give_back(std::size_t row, Counted counted)
     {
         const std::string_view name = window_.Found_name(row);
         const std::optional<std::string> new_name = New_name_of(name, record_);
         if (!new_name || *new_name == name)
             return std::nullopt;
+        if (const std::uint32_t print = Fingerprint_at(record_, row)) {
+            const std::optional<File_identity> identity = folder_.Identity_of(*new_name);
+            if (identity && Fingerprint_of(*identity) != print)
+                return io_code::not_the_renamed_file;
+        }
         try {
             folder_.Rename(*new_name, name);
         } catch (const Io_error& error) {
@@ -95,10 +122,12 @@ private:
             // undo killed after it, or the user, gave it back.
             if (folder_.Holds(*new_name) || !folder_.Holds(name))
                 return error.code();
-            Count_one_less_renamed();
+            if (counted == Counted::yes)
+                Count_one_less_renamed();
             return std::nullopt;
         }
-        Count_one_less_renamed();
+        if (counted == Counted::yes)
+            Count_one_less_renamed();
         ++given_back_;
         return std::nullopt;
     }
@@ -122,6 +151,11 @@ private:
 // folder moved in, or another made at the path, holds none of them.
 bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run_record& record)
 {
+    // A folder removed and made again at its path may get its number back,
+    // never its birth time.
+    const std::uint64_t born = folder.Birth_time();
+    if (record.folder_born != 0 && born != 0 && born != record.folder_born)
+        return false;
     if (folder.Identity() == record.folder)
         return true;
     if (folder.Has_stable_identity())
@@ -142,7 +176,9 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
         if (!new_name || *new_name == name)
             continue;
         ++expected;
-        present += folder.Holds(*new_name) ? 1 : 0;
+        const std::uint32_t print = Fingerprint_at(record, row);
+        const std::optional<File_identity> identity = folder.Identity_of(*new_name);
+        present += print != 0 ? identity && Fingerprint_of(*identity) == print : folder.Holds(*new_name);
     }
     return present * 2 > expected;
 }
@@ -159,24 +195,27 @@ void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not
 
 }  // namespace
 
-Folder_changed_error::Folder_changed_error()
-    : std::runtime_error("Le répertoire renommé n'est plus à sa place : rien n'a été remis à son ancien nom")
+Folder_changed_error::Folder_changed_error(std::string_view folder_path)
+    : std::runtime_error("Le répertoire renommé n'est plus à sa place : rien n'a été remis à son ancien nom\n" +
+                         Folder_as_shown(folder_path))
 {}
 
-void Undo_run(Run_window& window, File_system& file_system, Run_record& record)
+bool Undo_run(Run_window& window, File_system& file_system, Run_record& record)
 {
     // Opened anew by its full path, and only if it is still the same folder:
     // holding it open between runs would keep its disk from being unmounted.
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(record.folder_path);
     if (!folder || !Is_recorded_folder(*folder, window, record)) {
         Tell_crash_repairs(window, folder.get());
-        throw Folder_changed_error();
+        throw Folder_changed_error(record.folder_path);
     }
     Undo_pass pass(window, *folder, record);
-    pass.Retry_skipped_rows() && pass.Give_back_rows_maybe_done() && pass.Give_back_rows_done();
+    const bool finished =
+        pass.Retry_skipped_rows() && pass.Give_back_rows_maybe_done() && pass.Give_back_rows_done();
     record.renamed_files = std::max(record.renamed_files, record.undo_failures.size());
     window.Renaming_progress(record);
     Show_undo_count(window, pass.Given_back(), record.undo_failures.size(), *folder);
+    return finished;
 }
 
 }  // namespace quillot

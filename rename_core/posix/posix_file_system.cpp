@@ -20,7 +20,8 @@ public:
     explicit Posix_open_folder(DIR* directory)
         : directory_(directory),
           renamer_(dirfd(directory)),
-          repairs_(renamer_.Put_right_killed_renames())
+          repairs_(renamer_.Put_right_killed_renames()),
+          numbers_made_up_(Makes_numbers_up(dirfd(directory)))
     {}
     Posix_open_folder(const Posix_open_folder&) = delete;
     Posix_open_folder& operator=(const Posix_open_folder&) = delete;
@@ -48,7 +49,18 @@ public:
         return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     }
 
-    bool Has_stable_identity() const override { return !Makes_numbers_up(dirfd(directory_.get())); }
+    bool Has_stable_identity() const override { return !numbers_made_up_; }
+
+    std::optional<File_identity> Identity_of(std::string_view name) const override
+    {
+        return Identity_at(std::string(name).c_str());
+    }
+
+    std::uint64_t Birth_time() const override
+    {
+        const std::optional<struct statx> status = Status_at(".");
+        return status && (status->stx_mask & STATX_BTIME) ? Nanoseconds_of(status->stx_btime) : 0;
+    }
 
     bool Holds(std::string_view name) const override
     {
@@ -59,6 +71,36 @@ public:
     std::string Full_path() const override { return Full_path_of(dirfd(directory_.get())); }
 
 private:
+    std::optional<struct statx> Status_at(const char* name) const
+    {
+        struct statx status;
+        if (statx(dirfd(directory_.get()), name, AT_SYMLINK_NOFOLLOW,
+                  STATX_INO | STATX_BTIME | STATX_MTIME | STATX_SIZE, &status) != 0)
+            return std::nullopt;
+        return status;
+    }
+
+    static std::uint64_t Nanoseconds_of(const struct statx_timestamp& time)
+    {
+        return static_cast<std::uint64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    }
+
+    // ext4, XFS, Btrfs and tmpfs tell a birth time; FUSE drivers, NFS and
+    // older kernels do not, and a file keeps its modification time and size
+    // through a rename. A number made up by the driver proves nothing.
+    std::optional<File_identity> Identity_at(const char* name) const
+    {
+        const std::optional<struct statx> status = Status_at(name);
+        if (!status)
+            return std::nullopt;
+        File_identity identity;
+        identity.number = numbers_made_up_ ? 0 : status->stx_ino;
+        identity.proof = (status->stx_mask & STATX_BTIME)
+                             ? Nanoseconds_of(status->stx_btime)
+                             : Nanoseconds_of(status->stx_mtime) * 31 + status->stx_size;
+        return identity;
+    }
+
     // A link to a folder counts as a folder, as the listing must not offer to
     // rename what stands for a folder; a dangling link does not.
     bool Is_directory(const dirent& record) const
@@ -78,6 +120,7 @@ private:
     std::unique_ptr<DIR, Directory_closer> directory_;
     Folder_renamer renamer_;
     std::vector<Crash_repair> repairs_;
+    bool numbers_made_up_;
 };
 
 }  // namespace

@@ -104,6 +104,11 @@ bool Names_folder(const std::wstring& path, const BY_HANDLE_FILE_INFORMATION& he
            information.nFileIndexHigh == held.nFileIndexHigh && information.nFileIndexLow == held.nFileIndexLow;
 }
 
+std::uint64_t Ticks_of(const FILETIME& time)
+{
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 class Windows_open_folder : public Open_folder {
 public:
     Windows_open_folder(Handle folder, const std::wstring& path) : folder_(std::move(folder)), base_(path)
@@ -154,6 +159,28 @@ public:
         } catch (const Io_error&) {
             return false;  // bytes no wide name gives: no such entry
         }
+    }
+
+    // Windows gives a file's number only through a handle of its own; its
+    // creation time comes with its attributes, and a rename keeps it.
+    std::optional<File_identity> Identity_of(std::string_view name) const override
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        try {
+            if (!GetFileAttributesExW((base_ + Wide_string_of(name)).c_str(), GetFileExInfoStandard, &data))
+                return std::nullopt;
+        } catch (const Io_error&) {
+            return std::nullopt;
+        }
+        return File_identity{0, Ticks_of(data.ftCreationTime)};
+    }
+
+    std::uint64_t Birth_time() const override
+    {
+        FILE_BASIC_INFO information;
+        if (!GetFileInformationByHandleEx(folder_.get(), FileBasicInfo, &information, sizeof information))
+            return 0;
+        return static_cast<std::uint64_t>(information.CreationTime.QuadPart);
     }
 
     std::string Full_path() const override

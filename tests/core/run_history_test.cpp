@@ -332,8 +332,7 @@ TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
         };
     };
     const Damage damages[] = {
-        {"empty", [](std::string) { return std::string(); }},
-        {"foreign version", replace("record 1", "record 2")},
+        {"foreign version", replace("record 2", "record 9")},
         {"a byte of the time", flip(good.find("time ") + 6)},
         {"a byte of the folder", flip(good.find("folder ") + 8)},
         {"a byte of a name", flip(good.find('\n', names_start) + 2)},
@@ -347,25 +346,53 @@ TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
     std::vector<std::pair<std::string, std::string>> cases;
     for (const Damage& damage : damages)
         cases.emplace_back(damage.label, damage.apply(good));
-    // Truncated in every field, names and check included.
-    for (std::size_t cut = 0; cut < check + 24; cut += 5)
+    // Truncated in every field of the heading; a record cut in its rows is
+    // another test's.
+    for (std::size_t cut = 5; cut < names_start; cut += 5)
         cases.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
 
     for (const auto& [label, text] : cases) {
         testing::Write_file(Record_path(id), text);
         EXPECT_EQ(Restarted_history().Entries().size(), 1U) << label;
-        // Ctrl+Z passes it over: there is nothing else to take back.
-        const Recording_run_window after_ctrl_z = Undo_after_restart();
-        ASSERT_EQ(after_ctrl_z.messages.size(), 1U) << label;
-        EXPECT_EQ(after_ctrl_z.messages[0].first, nothing_to_take_back_text) << label << "\n" << text;
-        EXPECT_EQ(Names_and_contents(folder), renamed) << label;
+        // Ctrl+Z says it cannot take the run back, once; its next press
+        // passes it over, and there is nothing else to take back.
         Recording_run_window restarted;
         Run_record fresh;
         Run_history restarted_history = Restarted_history();
+        EXPECT_TRUE(Has_run_to_take_back(fresh, restarted_history)) << label;
+        EXPECT_THROW(Undo_newest_run(restarted, file_system, fresh, restarted_history), Unreadable_record_error)
+            << label;
+        ASSERT_EQ(restarted_history.Entries().size(), 1U) << label;
+        EXPECT_FALSE(restarted_history.Entries()[0].readable) << label << ": shown unreadable once read whole";
+        EXPECT_FALSE(Has_run_to_take_back(fresh, restarted_history)) << label;
+        Undo_newest_run(restarted, file_system, fresh, restarted_history);
+        ASSERT_EQ(restarted.messages.size(), 1U) << label;
+        EXPECT_EQ(restarted.messages[0].first, nothing_to_take_back_text) << label << "\n" << text;
+        EXPECT_EQ(Names_and_contents(folder), renamed) << label;
         EXPECT_THROW(Undo_recorded_run(restarted, file_system, fresh, restarted_history, id), Unreadable_record_error)
             << label;
         EXPECT_EQ(Names_and_contents(folder), renamed) << label;
     }
+}
+
+// A run killed before its record was whole renamed nothing: its record is
+// dropped, not listed as unreadable for ever.
+TEST_F(Run_history_test, RecordCutBeforeItsRowsEndIsDropped)
+{
+    folder.Create_file("a_2009");
+    folder.Create_file("b_2009");
+    Run_recorded(history);
+    const std::string id = Restarted_history().Entries()[0].id;
+    const std::string good = state.Content(id);
+    const std::size_t check_end = good.find('\n', good.find("\ncheck ") + 1) + 1;
+    const std::size_t rows_start = good.find('\n', good.find("\nheading ") + 1) + 1;
+    for (const std::size_t cut : {std::size_t{0}, rows_start, rows_start + 12, check_end - 1}) {
+        testing::Write_file(Record_path(id), good.substr(0, cut));
+        EXPECT_TRUE(Restarted_history().Entries().empty()) << "cut at " << cut;
+        EXPECT_FALSE(std::filesystem::exists(Record_path(id))) << "cut at " << cut;
+    }
+    testing::Write_file(Record_path(id), good.substr(0, check_end));
+    EXPECT_EQ(Restarted_history().Entries().size(), 1U) << "whole rows and check: the run may have renamed";
 }
 
 TEST_F(Run_history_test, WithoutStateFolderTheWindowAloneTakesTheRunBack)

@@ -60,6 +60,11 @@ private:
         Folder_identity Identity() const override { return inner_->Identity(); }
         bool Has_stable_identity() const override { return inner_->Has_stable_identity(); }
         bool Holds(std::string_view name) const override { return inner_->Holds(name); }
+        std::optional<File_identity> Identity_of(std::string_view name) const override
+        {
+            return inner_->Identity_of(name);
+        }
+        std::uint64_t Birth_time() const override { return inner_->Birth_time(); }
         std::vector<Crash_repair> Crash_repairs() const override { return inner_->Crash_repairs(); }
         bool Renamed_without_journal() const override { return inner_->Renamed_without_journal(); }
         std::string Full_path() const override { return inner_->Full_path(); }
