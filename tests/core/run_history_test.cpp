@@ -304,6 +304,225 @@ TEST_F(Run_history_test, RecordBehindTheRunStillTakesItBackWhole)
     EXPECT_EQ(restarted.messages.at(0).first, std::string(undo_message_text) + "5");
 }
 
+// A run killed with its record behind it, then an undo stopped part-way,
+// in the rows past the record's last progress or in those before: the
+// undo keeps exactly what it has not given back, and the next Ctrl+Z, after
+// a restart, gives back every file the run renamed.
+TEST_F(Run_history_test, StoppedUndoOfAKilledRunLeavesTheRestToTheNextCtrlZ)
+{
+    constexpr int file_count = 30;
+    for (int index = 0; index < file_count; ++index)
+        folder.Create_file("f" + std::to_string(100 + index) + "_2009");
+    const auto before = Names_and_contents(folder);
+    for (const int stop_after : {3, 15, 27}) {
+        // The record's last progress says 8 files, the kill comes at the 20th.
+        window.on_progress = [](Recording_run_window& shown, const Run_record& progress) {
+            shown.progress_answers = progress.rows_done < 8;
+        };
+        file_system.renames = 0;
+        file_system.before_rename = [](int rename, std::string_view, std::string_view) {
+            if (rename == 20)
+                throw Killed{};
+        };
+        EXPECT_THROW(Run_recorded(history), Killed);
+        file_system.before_rename = [](int, std::string_view, std::string_view) {};
+        window.on_progress = nullptr;
+        window.progress_answers = true;
+
+        Recording_run_window stopped;
+        int progress = 0;
+        stopped.on_progress = [&](Recording_run_window& shown, const Run_record&) {
+            shown.stop = shown.stop || ++progress > stop_after;
+        };
+        Run_record fresh;
+        Run_history restarted = Restarted_history();
+        Undo_newest_run(stopped, file_system, fresh, restarted);
+        const History_entry entry = Restarted_history().Entries().at(0);
+        EXPECT_NE(entry.taken_back, Taken_back::whole) << "stopped after " << stop_after;
+        EXPECT_TRUE(entry.Ctrl_z_takes_back()) << "stopped after " << stop_after;
+
+        const Recording_run_window went_on = Undo_after_restart();
+        EXPECT_EQ(Names_and_contents(folder), before) << "stopped after " << stop_after;
+        EXPECT_EQ(Restarted_history().Entries().at(0).taken_back, Taken_back::whole);
+        EXPECT_EQ(went_on.messages.at(0).first.find('\n'), std::string::npos) << went_on.messages.at(0).first;
+    }
+}
+
+// What stands under a run's new name when it is taken back may not be the
+// file the run renamed: that one is left as it is, counted and crossed
+// with its reason, and the run's own files are given back.
+TEST_F(Run_history_test, UndoGivesBackOnlyTheFilesTheRunRenamed)
+{
+    struct Case {
+        const char* label;
+        std::function<void(Temp_directory&)> meanwhile;
+        Names expected;  // after the undo, first run's folder
+    };
+    const auto rename = [](Temp_directory& in, const std::string& from, const std::string& to) {
+        std::filesystem::rename(in.File_path(from), in.File_path(to));
+    };
+    const Case cases[] = {
+        {"moved away, another made under the new name",
+         [&](Temp_directory& in) {
+             rename(in, "a_2010", "moved");
+             in.Create_file("a_2010", "the user's own");
+         },
+         {"a_2010", "b_2009", "moved"}},
+        {"removed, another made under the new name",
+         [&](Temp_directory& in) {
+             std::filesystem::remove(in.File_path("a_2010"));
+             in.Create_file("a_2010", "the user's own");
+         },
+         {"a_2010", "b_2009"}},
+    };
+    for (const Case& c : cases) {
+        Temp_directory in;
+        in.Create_file("a_2009");
+        in.Create_file("b_2009");
+        window.directory = in.path();
+        Run_recorded(history);
+        c.meanwhile(in);
+        const std::string users = in.Content("a_2010");
+
+        const Recording_run_window restarted = Undo_after_restart();
+
+        EXPECT_EQ(in.Names(), c.expected) << c.label;
+        EXPECT_EQ(in.Content("a_2010"), users) << c.label;
+        EXPECT_EQ(restarted.messages.at(0).first,
+                  std::string(undo_message_text) + "1\n1 fichier n'a pas pu l'être (marqué d'une croix)")
+            << c.label;
+        ASSERT_EQ(restarted.failed_rows.size(), 0U);
+    }
+}
+
+// Runs a→b, then b→c, then d→b in one folder: taking the first back from
+// the history finds under b the file that was d, which it leaves alone.
+TEST_F(Run_history_test, TakingBackAnOlderRunLeavesAFileALaterRunBroughtUnderItsNames)
+{
+    folder.Create_file("a1");
+    folder.Create_file("d1");
+    const auto step = [&](const char* search, const char* replacement) {
+        window.search = search;
+        window.replacement = replacement;
+        Run_recorded(history);
+    };
+    step("a", "b");
+    step("b", "c");
+    step("d", "b");
+    EXPECT_EQ(folder.Names(), (Names{"b1", "c1"}));
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), 3U);
+
+    Recording_run_window restarted;
+    Run_record fresh;
+    Run_history restarted_history = Restarted_history();
+    Undo_recorded_run(restarted, file_system, fresh, restarted_history, entries[2].id);
+
+    EXPECT_EQ(folder.Names(), (Names{"b1", "c1"}));
+    EXPECT_EQ(folder.Content("b1"), "d1");
+    ASSERT_EQ(fresh.undo_failures.size(), 1U);
+    EXPECT_EQ(fresh.undo_failures[0].code, io_code::not_the_renamed_file);
+}
+
+// A folder removed and made again at its path, with the same names: the
+// system may give it the number the first one had. Nothing of it is the
+// run's.
+TEST_F(Run_history_test, FolderMadeAgainAtItsPathIsNotTakenBack)
+{
+    folder.Create_file("a_2009");
+    folder.Create_file("b_2009");
+    Run_recorded(history);
+    for (int again = 0; again < 3; ++again) {
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directory(folder.path());
+        folder.Create_file("a_2010", "new a");
+        folder.Create_file("b_2010", "new b");
+        try {
+            Undo_after_restart();
+        } catch (const Folder_changed_error&) {
+        }
+        EXPECT_EQ(folder.Names(), (Names{"a_2010", "b_2010"})) << "made again " << again + 1 << " times";
+    }
+}
+
+// Ctrl+Z never sticks on the newest run: one whose folder has gone, or whose
+// undo ended with a file it could not give back, is said once and settled
+// in part; the next press takes back the run before it.
+TEST_F(Run_history_test, CtrlZGoesOnToTheRunBeforeOneItCouldNotTakeBackWhole)
+{
+    struct Case {
+        const char* label;
+        std::function<void(Temp_directory&)> spoil;  // the newest run's folder
+    };
+    const Case cases[] = {
+        {"folder moved away",
+         [](Temp_directory& newest) {
+             std::filesystem::rename(newest.path(), newest.path() + "-moved");
+             std::filesystem::create_directory(newest.path());
+         }},
+        {"a file removed", [](Temp_directory& newest) { std::filesystem::remove(newest.File_path("b_2010")); }},
+    };
+    for (const Case& c : cases) {
+        Temp_directory state_of_case;
+        Run_history case_history([&] { return Open_state_folder_at(state_of_case.path()); });
+        const auto restarted_history = [&] { return Run_history([&] { return Open_state_folder_at(state_of_case.path()); }); };
+        Temp_directory older;
+        older.Create_file("o_2009");
+        window.directory = older.path();
+        Run_recorded(case_history);
+        auto newest = std::make_unique<Temp_directory>();
+        newest->Create_file("a_2009");
+        newest->Create_file("b_2009");
+        window.directory = newest->path();
+        Run_recorded(case_history);
+        c.spoil(*newest);
+
+        for (int press = 1; press <= 2; ++press) {
+            Recording_run_window restarted;
+            Run_record fresh;
+            Run_history history_now = restarted_history();
+            try {
+                Undo_newest_run(restarted, file_system, fresh, history_now);
+            } catch (const Folder_changed_error& error) {
+                EXPECT_NE(std::string(error.what()).find(newest->path()), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(older.Names(), Names{press == 1 ? "o_2010" : "o_2009"}) << c.label << ", press " << press;
+        }
+        const std::vector<History_entry> entries = restarted_history().Entries();
+        EXPECT_EQ(entries.at(0).taken_back, Taken_back::partly) << c.label;
+        EXPECT_TRUE(entries.at(0).Can_take_back()) << c.label << ": the history window still offers it";
+        if (std::filesystem::exists(newest->path() + "-moved")) {
+            std::filesystem::remove_all(newest->path());
+            std::filesystem::rename(newest->path() + "-moved", newest->path());
+        }
+    }
+}
+
+// A state line cut part-way (a power cut keeps what the system had written)
+// is followed by one on a line of its own: the record stays readable and an
+// undo stopped part-way is gone on with.
+TEST_F(Run_history_test, StateWrittenAfterACutLineKeepsTheRecordReadable)
+{
+    for (int index = 0; index < 6; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    const auto before = Names_and_contents(folder);
+    Run_recorded(history);
+    const std::string id = Restarted_history().Entries().at(0).id;
+    std::string content = state.Content(id);
+    testing::Write_file(Record_path(id), content + "u 6 3 - 0 9f3");
+
+    Recording_run_window stopped;
+    int progress = 0;
+    stopped.on_progress = [&](Recording_run_window& shown, const Run_record&) { shown.stop = ++progress > 3; };
+    Run_record fresh;
+    Run_history restarted = Restarted_history();
+    Undo_newest_run(stopped, file_system, fresh, restarted);
+    ASSERT_TRUE(Restarted_history().Entries().at(0).readable) << state.Content(id);
+
+    Undo_after_restart();
+    EXPECT_EQ(Names_and_contents(folder), before);
+}
+
 TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
 {
     folder.Create_file("a_2009");
