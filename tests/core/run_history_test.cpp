@@ -432,15 +432,25 @@ TEST_F(Run_history_test, FolderMadeAgainAtItsPathIsNotTakenBack)
     folder.Create_file("a_2009");
     folder.Create_file("b_2009");
     Run_recorded(history);
+    const std::string id = Restarted_history().Entries().at(0).id;
     for (int again = 0; again < 3; ++again) {
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directory(folder.path());
         folder.Create_file("a_2010", "new a");
         folder.Create_file("b_2010", "new b");
+        // Where the system tells the folder's birth time, the undo knows it
+        // for another folder; elsewhere each file shows another print.
+        const bool born_known = file_system.Open_folder_at(folder.path() + "/")->Birth_time() != 0;
+        bool told_folder_changed = false;
+        Recording_run_window restarted;
+        Run_record fresh;
+        Run_history restarted_history = Restarted_history();
         try {
-            Undo_after_restart();
+            Undo_recorded_run(restarted, file_system, fresh, restarted_history, id);
         } catch (const Folder_changed_error&) {
+            told_folder_changed = true;
         }
+        EXPECT_EQ(told_folder_changed, born_known);
         EXPECT_EQ(folder.Names(), (Names{"a_2010", "b_2010"})) << "made again " << again + 1 << " times";
     }
 }
