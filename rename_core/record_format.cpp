@@ -428,8 +428,8 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
     heading += std::to_string(record_version) + "\ntime " +
                std::to_string(static_cast<std::int64_t>(std::time(nullptr))) + "\nfolder ";
     Append_escaped(heading, record.folder_path);
-    heading += "\nidentity " + std::to_string(record.folder.device) + ' ' + std::to_string(record.folder.inode) +
-               ' ' + std::to_string(record.folder_born);
+    heading += "\nidentity " + std::to_string(record.folder.device) + ' ' + std::to_string(record.folder.inode) + ' ' +
+               std::to_string(record.folder_born);
     heading += "\nsearch ";
     Append_escaped(heading, record.search);
     heading += "\nreplacement ";

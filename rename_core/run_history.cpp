@@ -51,7 +51,6 @@ std::string New_record_id(int attempt)
     return std::string(record_prefix) + digits + "-" + std::to_string(attempt);
 }
 
-
 }  // namespace
 
 namespace {
@@ -109,8 +108,7 @@ void Recorded_run::Write_state(char kind, const Run_record& record, const std::f
     // A state that cannot be written leaves the one before it: undo decides
     // from the disk, file by file, so a record behind the run is still safe.
     // What a failed write left of its line may end the file.
-    const State_line state{kind, record.rows_done, record.renamed_files, record.undo_failures,
-                           record.rows_maybe_done};
+    const State_line state{kind, record.rows_done, record.renamed_files, record.undo_failures, record.rows_maybe_done};
     try {
         file_->Append((cut_line_at_end_ ? "\n" : "") + Text_of(state));
         cut_line_at_end_ = false;
@@ -406,8 +404,8 @@ std::vector<std::string> History_row_texts(const History_entry& entry)
     else if (!entry.ended)
         files += " ou plus (interrompu)";
     static constexpr std::string_view taken_back[] = {"non", "en partie", "oui"};
-    return {date, Folder_as_shown(entry.folder_path), "« " + entry.search + " » → « " + entry.replacement + " »",
-            files, std::string(taken_back[static_cast<int>(entry.taken_back)])};
+    return {date, Folder_as_shown(entry.folder_path), "« " + entry.search + " » → « " + entry.replacement + " »", files,
+            std::string(taken_back[static_cast<int>(entry.taken_back)])};
 }
 
 }  // namespace quillot

@@ -95,9 +95,8 @@ private:
             return std::nullopt;
         File_identity identity;
         identity.number = numbers_made_up_ ? 0 : status->stx_ino;
-        identity.proof = (status->stx_mask & STATX_BTIME)
-                             ? Nanoseconds_of(status->stx_btime)
-                             : Nanoseconds_of(status->stx_mtime) * 31 + status->stx_size;
+        identity.proof = (status->stx_mask & STATX_BTIME) ? Nanoseconds_of(status->stx_btime)
+                                                          : Nanoseconds_of(status->stx_mtime) * 31 + status->stx_size;
         return identity;
     }
 

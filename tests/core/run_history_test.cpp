@@ -475,7 +475,9 @@ TEST_F(Run_history_test, CtrlZGoesOnToTheRunBeforeOneItCouldNotTakeBackWhole)
     for (const Case& c : cases) {
         Temp_directory state_of_case;
         Run_history case_history([&] { return Open_state_folder_at(state_of_case.path()); });
-        const auto restarted_history = [&] { return Run_history([&] { return Open_state_folder_at(state_of_case.path()); }); };
+        const auto restarted_history = [&] {
+            return Run_history([&] { return Open_state_folder_at(state_of_case.path()); });
+        };
         Temp_directory older;
         older.Create_file("o_2009");
         window.directory = older.path();
