@@ -23,6 +23,9 @@ Start_request Start_request_of(const std::vector<std::string>& arguments, bool w
     if (arguments.empty())
         return {};
     const std::string& first = arguments.front();
+    // "--" ends the options: what follows is a folder, "-x" included.
+    if (first == "--")
+        return arguments.size() > 1 ? Start_request{Start_request::Kind::open_window, arguments[1]} : Start_request{};
     if (Asks_for_usage(first, windows_style))
         return {Start_request::Kind::show_usage, {}};
     if (Asks_for_version(first))
@@ -37,10 +40,11 @@ Start_request Start_request_of(const std::vector<std::string>& arguments, bool w
 std::string Usage_text(std::string_view program_name)
 {
     return "Usage : " + std::string(program_name) +
-           " [RÉPERTOIRE]\n"
+           " [--] [RÉPERTOIRE]\n"
            "Renomme en groupe les fichiers d'un répertoire : la première occurrence du texte\n"
            "cherché dans leur nom est remplacée.\n"
            "  RÉPERTOIRE   ouvre la fenêtre sur ce répertoire (un fichier : son répertoire)\n"
+           "  --           la suite est le répertoire, même s'il commence par « - »\n"
            "  --help       affiche cette aide\n"
            "  --version    affiche la version\n" +
            Version_text();

@@ -19,10 +19,16 @@
 
 namespace {
 
-// Without this, Qt aborts with a page about platform plugins.
+// Without this, Qt aborts with a page about platform plugins. A variable
+// set but empty names no display either.
 bool Has_graphical_session()
 {
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return true;
+    }
+    return false;
 }
 
 // Answers what the command line asks instead of a window; the exit status,

@@ -29,6 +29,10 @@ TEST(Command_line, WhatEachStartAsksFor)
         {{"--verbose"}, false, {Kind::unknown_option, "--verbose"}},
         {{"-"}, false, {Kind::open_window, "-"}},
         {{"folder", "--help"}, false, {Kind::open_window, "folder"}},
+        // "--" ends the options: a folder may start with "-".
+        {{"--", "-x"}, false, {Kind::open_window, "-x"}},
+        {{"--", "--help"}, false, {Kind::open_window, "--help"}},
+        {{"--"}, false, {Kind::open_window, ""}},
         // A folder on Linux may be called "/?"; on Windows it cannot.
         {{"/?"}, false, {Kind::open_window, "/?"}},
         {{"/?"}, true, {Kind::show_usage, ""}},
@@ -43,7 +47,7 @@ TEST(Command_line, WhatEachStartAsksFor)
 TEST(Command_line, UsageNamesTheProgramAndItsVersion)
 {
     const std::string usage = Usage_text("quillot");
-    EXPECT_NE(usage.find("quillot [RÉPERTOIRE]"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("quillot [--] [RÉPERTOIRE]"), std::string::npos) << usage;
     EXPECT_NE(usage.find(Version_text()), std::string::npos) << usage;
     EXPECT_NE(Version_text().find("Quillot 0."), std::string::npos);
 }

@@ -1,4 +1,5 @@
 #include "rename_core/run_history.h"
+#include "rename_core/checksum.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -624,6 +626,105 @@ TEST_F(Run_history_test, RecordCutBeforeItsRowsEndIsDropped)
     }
     testing::Write_file(Record_path(id), good.substr(0, check_end));
     EXPECT_EQ(Restarted_history().Entries().size(), 1U) << "whole rows and check: the run may have renamed";
+}
+
+#ifndef _WIN32
+Names Sorted_names(const std::string& path)
+{
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A record as a run would write it, whatever its rows say, every check right:
+// what a forger or a bug could leave, which only the reading's own rules
+// keep from renaming.
+std::string Crafted_record(const std::string& folder_path, const Folder_identity& identity,
+                           const std::string& rows_text, std::size_t rows, std::uint64_t rows_bytes)
+{
+    std::string heading = "quillot run record 2\ntime 1700000000\nfolder " + folder_path + "\nidentity " +
+                          std::to_string(identity.device) + ' ' + std::to_string(identity.inode) +
+                          " 0\nsearch 2009\nreplacement 2010\nrows " + std::to_string(rows) + ' ' +
+                          std::to_string(rows_bytes) + '\n';
+    heading += "heading " + Checksum_of(heading) + '\n';
+    Checksum rows_check;
+    rows_check.Add(heading);
+    rows_check.Add(rows_text);
+    const std::string state = "e " + std::to_string(rows) + ' ' + std::to_string(rows) + " - 0";
+    return heading + rows_text + "check " + rows_check.Hex() + '\n' + state + ' ' + Checksum_of(state) + '\n';
+}
+
+// Names no listing gives (a separator, a dot entry, a NUL, a bad escape),
+// in a record whose checks all hold: unreadable, and nothing renamed, in
+// the folder or beside it.
+TEST_F(Run_history_test, CraftedRecordWithNamesNoListingGivesRenamesNothing)
+{
+    folder.Create_folder("sub");
+    folder.Create_file("y_2010");
+    folder.Create_file("sub/x_2010");
+    const std::string sub = folder.File_path("sub") + "/";
+    const Folder_identity identity = file_system.Open_folder_at(sub)->Identity();
+    const char* const names[] = {"../y_2009", "x/_2009", "..", ".", "x_2009\\0", "x_\\q2009", ""};
+    for (const char* name : names) {
+        const std::string rows = "00000000 " + std::string(name) + "\n";
+        testing::Write_file(state.File_path("run-00000000000000001-0"),
+                            Crafted_record(sub, identity, rows, 1, rows.size()));
+        Recording_run_window restarted;
+        Run_record fresh;
+        Run_history restarted_history = Restarted_history();
+        EXPECT_THROW(Undo_newest_run(restarted, file_system, fresh, restarted_history), Unreadable_record_error)
+            << name;
+        EXPECT_EQ(folder.Names(), (Names{"sub", "y_2010"})) << name;
+        EXPECT_EQ(Sorted_names(sub), (Names{"x_2010"})) << name;
+    }
+    // The same record with a name a listing gives is taken back: the
+    // crafting is right.
+    const std::string rows = "00000000 x_2009\n";
+    testing::Write_file(state.File_path("run-00000000000000001-0"),
+                        Crafted_record(sub, identity, rows, 1, rows.size()));
+    Undo_after_restart();
+    EXPECT_EQ(Sorted_names(sub), (Names{"x_2009"}));
+}
+
+// A heading claiming more rows than any run lists, over a sparse file as
+// large as they would take: refused on its heading, never read through.
+TEST_F(Run_history_test, RecordClaimingMoreRowsThanARunListsIsUnreadable)
+{
+    constexpr std::size_t rows = 50'000'001;
+    const std::uint64_t rows_bytes = std::uint64_t{rows} * 11;
+    const std::string path = state.File_path("run-00000000000000001-0");
+    std::string text = Crafted_record(folder.path() + "/", {1, 2}, "", rows, rows_bytes);
+    const std::size_t heading_end = text.find("check ");
+    testing::Write_file(path, text.substr(0, heading_end));
+    std::filesystem::resize_file(path, heading_end + rows_bytes);
+    {
+        std::ofstream tail(path, std::ios::binary | std::ios::app);
+        tail << text.substr(heading_end);
+    }
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_FALSE(entries[0].readable);
+}
+#endif
+
+// The history keeps its records within its bound in bytes: a record past
+// it, older than the newest, goes when the next run is recorded.
+TEST_F(Run_history_test, RecordsPastTheBoundInBytesAreDropped)
+{
+    folder.Create_file("a_2009");
+    Run_recorded(history);
+    const std::string oldest = Restarted_history().Entries().at(0).id;
+    std::filesystem::resize_file(Record_path(oldest), Run_history::max_bytes + 1);
+    window.search = "2010";
+    window.replacement = "2011";
+
+    Run_recorded(history);
+
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_NE(entries[0].id, oldest);
 }
 
 TEST_F(Run_history_test, WithoutStateFolderTheWindowAloneTakesTheRunBack)
