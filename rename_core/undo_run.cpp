@@ -111,24 +111,35 @@ private:
         if (!new_name || *new_name == name)
             return std::nullopt;
         if (const std::uint32_t print = Fingerprint_at(record_, row)) {
+            // Nothing under the new name: no rename to try, which on the rows
+            // a killed run never reached is most of the undo.
             const std::optional<File_identity> identity = folder_.Identity_of(*new_name);
-            if (identity && Fingerprint_of(*identity) != print)
+            if (!identity)
+                return Given_back_before(name, counted, io_code::file_not_found);
+            if (Fingerprint_of(*identity) != print)
                 return io_code::not_the_renamed_file;
         }
         try {
             folder_.Rename(*new_name, name);
         } catch (const Io_error& error) {
-            // Under its old name already and no longer under the new one: an
-            // undo killed after it, or the user, gave it back.
-            if (folder_.Holds(*new_name) || !folder_.Holds(name))
+            if (folder_.Holds(*new_name))
                 return error.code();
-            if (counted == Counted::yes)
-                Count_one_less_renamed();
-            return std::nullopt;
+            return Given_back_before(name, counted, error.code());
         }
         if (counted == Counted::yes)
             Count_one_less_renamed();
         ++given_back_;
+        return std::nullopt;
+    }
+
+    // No longer under its new name: under its old one, an undo killed after
+    // it, or the user, gave it back; else code tells why it cannot be.
+    std::optional<int> Given_back_before(std::string_view name, Counted counted, int code)
+    {
+        if (!folder_.Holds(name))
+            return code;
+        if (counted == Counted::yes)
+            Count_one_less_renamed();
         return std::nullopt;
     }
 
