@@ -62,7 +62,7 @@ public:
     // take their journaled steps one rename at a time, and neither renames
     // what the other made for a moment (a reservation whose name folds to
     // its old name, say). Without a state folder, or past that moment, the
-    // steps go on unlocked.
+    // steps go on unlocked, and the lock is not waited for again.
     void Hold_folder();
     void Release_folder() { folder_lock_.reset(); }
     // A step was taken that no journal holds: what a kill would leave of
@@ -79,6 +79,7 @@ private:
     std::unique_ptr<State_file> file_;
     std::unique_ptr<State_file> folder_lock_;
     bool no_state_folder_ = false;
+    bool lock_given_up_ = false;  // its holder kept it past one wait
     bool went_without_ = false;
     std::uint64_t heading_length_ = 0;
     std::uint64_t kept_length_ = 0;  // the heading and the records kept

@@ -415,6 +415,53 @@ TEST_F(Crash_journal, JournalHeldAMomentByAnotherRunIsWaitedFor)
     EXPECT_EQ(folder.Names(), Names{"notes"});
 }
 
+// Another window holding the folder's rename lock and stuck (stopped with
+// SIGSTOP, say): the run waits for it once, then goes on unlocked, rather
+// than waiting again at every file.
+TEST_F(Crash_journal, LockHeldElsewhereIsWaitedForOncePerRun)
+{
+    class Counting_folder : public State_folder {
+    public:
+        Counting_folder(std::unique_ptr<State_folder> real, int& waits) : real_(std::move(real)), waits_(waits) {}
+        std::unique_ptr<State_file> Create(const std::string& name) override { return real_->Create(name); }
+        std::unique_ptr<State_file> Open(const std::string& name, Locking locking) override
+        {
+            waits_ += locking == Locking::briefly && name.starts_with("rename-lock-");
+            return real_->Open(name, locking);
+        }
+        std::vector<std::string> Names(std::string_view prefix) override { return real_->Names(prefix); }
+        std::string Path() const override { return real_->Path(); }
+
+    private:
+        std::unique_ptr<State_folder> real_;
+        int& waits_;
+    };
+    for (int index = 0; index < 6; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009", "photo");
+    const int descriptor = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+    Folder_renamer(descriptor, testing::by_reservation).Rename("f0_2009", "f0_2010");
+    std::string lock;
+    for (const auto& entry : std::filesystem::directory_iterator(Journals_folder()))
+        if (entry.path().filename().string().starts_with("rename-lock-"))
+            lock = entry.path().string();
+    ASSERT_FALSE(lock.empty());
+    const int held = open(lock.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    int waits = 0;
+    {
+        Folder_renamer renamer(descriptor, testing::by_reservation, [&]() -> std::unique_ptr<State_folder> {
+            return std::make_unique<Counting_folder>(Open_state_folder_at(Journals_folder()), waits);
+        });
+        for (int index = 1; index < 6; ++index)
+            renamer.Rename("f" + std::to_string(index) + "_2009", "f" + std::to_string(index) + "_2010");
+    }
+    close(held);
+    close(descriptor);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(folder.Names(), (Names{"f0_2010", "f1_2010", "f2_2010", "f3_2010", "f4_2010", "f5_2010"}));
+}
+
 // No state folder to be had (a file where it should be): renames go on,
 // and the box says that a kill's leftovers would stay.
 TEST_F(Crash_journal, WithoutStateFolderRenamesGoOnAndTheUserIsTold)
