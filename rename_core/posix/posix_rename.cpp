@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -235,27 +237,34 @@ public:
     // links_refused: whether the file system refused a hard link before;
     // each refusal is kept there, so that a folder of thousands of files
     // does not ask a driver thousands of times for what it never does.
+    // replace_trusted: whether the file system renames over an existing
+    // entry as the call promises (see Renames_over_entries_safely).
     Rename_steps(int folder, const Rename_system_calls& calls, Rename_journal& journal, Rename_token token,
-                 bool& links_refused)
+                 bool& links_refused, bool replace_trusted)
         : folder_(folder),
           calls_(calls),
           journal_(journal),
           token_(token),
-          links_refused_(links_refused)
+          links_refused_(links_refused),
+          replace_trusted_(replace_trusted)
     {}
 
     // The temporary name, once a case-only rename went through it.
     const std::string& Temporary_name() const { return temporary_; }
 
     // 0 once old_name is new_name, else the errno value of the step that
-    // failed, the file keeping its old name.
-    int Rename_without_replacing(const char* old_name, const char* new_name) const
+    // failed, the file keeping its old name. A temporary name of ours is
+    // drawn from 128 random bits: no other program makes it, so it needs
+    // no reservation.
+    int Rename_without_replacing(const char* old_name, const char* new_name, bool name_of_ours = false) const
     {
         if (calls_.rename_noreplace(folder_, old_name, new_name) == 0)
             return 0;
         if (!Is_refused_operation(errno))
             return errno;
         journal_.Hold_folder();
+        if (name_of_ours)
+            return Rename_onto_free_name(old_name, new_name);
         if (!links_refused_) {
             if (const int error = journal_.Write({Journal_record::Kind::link, {old_name, new_name}}); error != 0)
                 return error;
@@ -265,6 +274,8 @@ public:
                 return errno;
             links_refused_ = true;
         }
+        if (!replace_trusted_)
+            return Rename_onto_free_name(old_name, new_name);
         return Rename_over_reservation(old_name, new_name);
     }
 
@@ -295,19 +306,23 @@ public:
     // until it is put back, and Left_under_temporary_name says so.
     int Rename_through_temporary_name(const char* old_name, const char* new_name)
     {
-        const std::string temporary = ".quillot-" + token_.Text();
+        const std::string temporary = replace_trusted_ ? ".quillot-" + token_.Text() : Short_temporary_name();
         // Only a name that is free goes into the journal, so that what is
         // found under it after a kill is ours.
         if (Exists(temporary.c_str()))
             return EEXIST;
         int error = journal_.Write({Journal_record::Kind::temporary, {old_name, temporary, new_name}});
         if (error == 0)
-            error = Rename_without_replacing(old_name, temporary.c_str());
+            error = Rename_without_replacing(old_name, temporary.c_str(), true);
         if (error != 0)
             return error;
         error = Rename_without_replacing(temporary.c_str(), new_name);
         if (error != 0 && Rename_without_replacing(temporary.c_str(), old_name) != 0)
             temporary_ = temporary;
+        // Checked where it is said to be: a name the user is told must hold
+        // the file.
+        if (!temporary_.empty() && !Exists(temporary_.c_str()))
+            temporary_.clear();
         return error;
     }
 
@@ -331,6 +346,33 @@ public:
     }
 
 private:
+    // fusefat loses a file renamed to a long name and then renamed again
+    // (2 of 30 case-only renames through ".quillot-" names); through a
+    // name that fits FAT's short form it lost none. Eight characters drawn
+    // from the token, which the journal records as for a long one.
+    std::string Short_temporary_name() const
+    {
+        static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        Checksum checksum;
+        checksum.Add(token_.Text());
+        std::uint64_t value = checksum.Value();
+        std::string name;
+        for (int index = 0; index < 8; ++index, value /= 36)
+            name += digits[value % 36];
+        return name + ".QLT";
+    }
+
+    // A plain rename onto a name found free: atomic, so no journal, but a
+    // file another program makes under that name between the look and the
+    // rename is replaced. Taken where renaming over a reservation cannot be
+    // trusted, and for our own temporary names.
+    int Rename_onto_free_name(const char* old_name, const char* new_name) const
+    {
+        if (Exists(new_name))
+            return EEXIST;
+        return calls_.rename(folder_, old_name, new_name) == 0 ? 0 : errno;
+    }
+
     int Remove_old_name(const char* old_name, const char* new_name) const
     {
         if (calls_.unlink(folder_, old_name) == 0)
@@ -422,6 +464,7 @@ private:
     Rename_journal& journal_;
     Rename_token token_;
     bool& links_refused_;
+    bool replace_trusted_;
     std::string temporary_;
 };
 
@@ -461,6 +504,32 @@ bool Makes_numbers_up(int folder)
     }
 }
 
+bool Renames_over_entries_safely(int folder)
+{
+    struct stat status;
+    std::ifstream mounts("/proc/self/mountinfo");
+    if (fstat(folder, &status) != 0 || !mounts)
+        return true;
+    const std::string device = std::to_string(major(status.st_dev)) + ':' + std::to_string(minor(status.st_dev));
+    for (std::string line; std::getline(mounts, line);) {
+        // "ID PARENT MAJOR:MINOR ROOT POINT OPTIONS [TAGS...] - TYPE SOURCE ..."
+        std::istringstream fields(line);
+        std::string id, parent, numbers;
+        fields >> id >> parent >> numbers;
+        const std::size_t separator = line.find(" - ");
+        if (numbers != device || separator == std::string::npos)
+            continue;
+        std::istringstream after(line.substr(separator + 3));
+        std::string type;
+        after >> type;
+        // fusefat ("fuse.fusefat") renamed a file over an empty entry of a
+        // long name and then lost both; a driver of a block device
+        // ("fuseblk": exFAT, NTFS) does it as the call promises.
+        return type == "fuseblk" || !type.starts_with("fuse");
+    }
+    return true;
+}
+
 const Rename_system_calls& Real_rename_system_calls()
 {
     static const Rename_system_calls calls{System_rename_noreplace,
@@ -481,7 +550,8 @@ Folder_renamer::Folder_renamer(int folder, const Rename_system_calls& calls, Sta
       calls_(calls),
       open_state_folder_(std::move(open_state_folder)),
       journal_(Full_path_of(folder), Identity(), open_state_folder_),
-      token_(New_token())
+      token_(New_token()),
+      replace_trusted_(Renames_over_entries_safely(folder))
 {}
 
 Folder_renamer::~Folder_renamer() = default;
@@ -505,7 +575,7 @@ void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name
     new_text_.assign(new_name);
     const char* const old_text = old_text_.c_str();
     const char* const new_text = new_text_.c_str();
-    Rename_steps steps(folder_, calls_, journal_, {token_, ++tokens_used_}, links_refused_);
+    Rename_steps steps(folder_, calls_, journal_, {token_, ++tokens_used_}, links_refused_, replace_trusted_);
     int error = steps.Rename_without_replacing(old_text, new_text);
     if (error == EEXIST && steps.May_name_same_file(old_text, new_text))
         error = steps.Rename_through_temporary_name(old_text, new_text);

@@ -50,6 +50,12 @@ std::string Full_path_of(int folder);
 // look to the next, and another may show the same.
 bool Makes_numbers_up(int folder);
 
+// False where the file system's driver cannot be trusted to rename a file
+// over an existing entry (FUSE drivers of a file system image rather than a
+// block device, fusefat among them): a new name is then only looked at
+// before a plain rename onto it, never reserved.
+bool Renames_over_entries_safely(int folder);
+
 // Renames inside one open folder, never replacing what a new name already
 // names. Where the file system lacks the no-replace rename, the steps of the
 // route taken instead are written ahead in a journal in the user's state
@@ -95,6 +101,7 @@ private:
     std::uint64_t tokens_used_ = 0;
     // The file system refused a hard link once: it is not asked again.
     bool links_refused_ = false;
+    bool replace_trusted_;
     // The names as the system calls want them, ending in a NUL byte; kept
     // from one rename to the next so that a run of a million does not
     // allocate them a million times.

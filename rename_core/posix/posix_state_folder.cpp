@@ -203,13 +203,26 @@ void Make_parents(const std::string& path)
         mkdir(path.substr(0, slash).c_str(), 0700);
 }
 
+// A folder just made is on the disk only once its parent's entry is: a
+// power cut would take it, and the record flushed inside it, along.
+void Flush_parent_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const Descriptor parent(open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent.valid())
+        fsync(parent.get());
+}
+
 }  // namespace
 
 std::unique_ptr<State_folder> Open_state_folder_at(const std::string& path)
 {
     Make_parents(path);
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    const bool made = mkdir(path.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST)
         return nullptr;
+    if (made)
+        Flush_parent_of(path);
     // The folder itself, never where a link put in its place points.
     Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;

@@ -231,7 +231,7 @@ bool Rename_journal::Open()
 
 void Rename_journal::Hold_folder()
 {
-    if (folder_lock_ || no_state_folder_)
+    if (folder_lock_ || no_state_folder_ || lock_given_up_)
         return;
     if (!state_folder_)
         state_folder_ = open_folder_();
@@ -242,15 +242,16 @@ void Rename_journal::Hold_folder()
     // Named by the folder's path: a lock file a few bytes of the state
     // folder each, kept for the next run in that folder.
     const std::string name = std::string(lock_prefix) + Checksum_of(folder_path_);
+    // Waited for once: a holder stopped or stuck (SIGSTOP) would otherwise
+    // cost every rename of the run the wait. Past it, the run goes on
+    // unlocked, as it does without a state folder.
     try {
-        // Made by another run between the two calls: opened on the next turn.
-        for (int attempt = 0; attempt < 2 && !folder_lock_; ++attempt) {
+        folder_lock_ = state_folder_->Create(name);
+        if (!folder_lock_)
             folder_lock_ = state_folder_->Open(name, State_folder::Locking::briefly);
-            if (!folder_lock_)
-                folder_lock_ = state_folder_->Create(name);
-        }
     } catch (const Io_error&) {
     }
+    lock_given_up_ = !folder_lock_;
 }
 
 int Rename_journal::Write(const Journal_record& record)

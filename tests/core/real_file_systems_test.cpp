@@ -160,6 +160,37 @@ TEST_P(Real_file_system, CaseOnlyRenameWorks)
     EXPECT_EQ(image.Names_after_remount(), (Names{"Photo.jpg", "other.jpg"}));
 }
 
+// Thirty case-only renames, "abc" to "ABC", and thirty plain ones to a long
+// name: fusefat renamed a file over an empty entry of a long name (the
+// reservation of a temporary name) and then lost both names, and the next
+// files' entries with them. Every file keeps its content, after mounting
+// the stick again too.
+TEST_P(Real_file_system, ManyCaseOnlyAndPlainRenamesLoseNoFile)
+{
+    setenv("XDG_STATE_HOME", (folder.path() + "/state").c_str(), 1);
+    for (const auto& [where, replacement] :
+         {std::pair<std::string, std::string>{"case", "ABC"}, {"plain", "xyz_a_name_longer_than_eight_dot_three"}}) {
+        SCOPED_TRACE(replacement);
+        const std::string photos = Path(where);
+        std::filesystem::create_directory(photos);
+        for (int index = 0; index < 30; ++index)
+            testing::Write_file(photos + "/f" + std::to_string(10 + index) + "_abc", "C" + std::to_string(index));
+        window.directory = photos;
+        window.search = "abc";
+        window.replacement = replacement;
+
+        Run();
+
+        Expect_message(count_message_text, 30);
+        image.Remount();
+        for (int index = 0; index < 30; ++index)
+            EXPECT_EQ(Content(where + "/f" + std::to_string(10 + index) + "_" + replacement),
+                      "C" + std::to_string(index));
+        window.messages.clear();
+    }
+    unsetenv("XDG_STATE_HOME");
+}
+
 // Each refusal says what is wrong with the name, whatever code the file
 // system's driver answers it with.
 TEST_P(Real_file_system, RefusedOrTooLongNameFailsAndKeepsTheFile)
