@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -368,6 +369,13 @@ private:
     // trusted, and for our own temporary names.
     int Rename_onto_free_name(const char* old_name, const char* new_name) const
     {
+        // fusefat also lost a file renamed to a name FAT refuses: such a
+        // name is refused before the file is touched. The drivers that take
+        // this way keep no hard links, FAT's and exFAT's among them.
+        if (!Is_name_windows_keeps(new_name))
+            return EILSEQ;
+        if (std::strlen(new_name) > NAME_MAX)
+            return ENAMETOOLONG;
         if (Exists(new_name))
             return EEXIST;
         return calls_.rename(folder_, old_name, new_name) == 0 ? 0 : errno;
@@ -608,8 +616,11 @@ std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
             left = left || outcome == Outcome::left;
         }
         // Another stick at the same path finds none of these names of ours:
-        // its journal waits for its own folder to come back.
-        if (!left && (acted || same_folder))
+        // its journal waits for its own folder to come back. Where the file
+        // system makes its numbers up, the same number proves nothing
+        // (fusefat numbers a folder anew once the kernel forgets it, sooner
+        // on a busy machine): only what was put right does.
+        if (!left && (acted || (same_folder && !Makes_numbers_up(folder_))))
             journal.Remove();
     }
     return repairs;

@@ -435,6 +435,13 @@ bool Killed_in_child(Action what)
     return WIFSIGNALED(status);
 }
 
+// ".quillot-" and 32 hexadecimal digits; where the driver is not trusted
+// with long names (fusefat), eight characters and ".QLT".
+bool Is_temporary_name_of_ours(const std::string& name)
+{
+    return name.starts_with(".quillot-") || (name.size() == 12 && name.ends_with(".QLT"));
+}
+
 class Killed_on_stick : public Real_file_system {
 protected:
     std::string Stick_folder() const { return Path("kill"); }
@@ -510,7 +517,7 @@ protected:
         int photos = 0;
         for (const auto& [name, content] : Entries()) {
             if (content == "photo")
-                photos += name == c.old_name || name == c.new_name || name.starts_with(".quillot-");
+                photos += name == c.old_name || name == c.new_name || Is_temporary_name_of_ours(name);
             else
                 EXPECT_EQ(content, "") << where << ": " << name;
         }
@@ -528,10 +535,17 @@ protected:
         ASSERT_EQ(entries.size(), 1U) << where << ": left " << ::testing::PrintToString(Entries());
         const auto& [name, content] = *entries.begin();
         EXPECT_EQ(content, "photo") << where << ": under " << name;
-        if (name == c.old_name || name == c.new_name)
-            EXPECT_EQ(Journals(), 0U) << where << ": a journal is left";
-        else
-            EXPECT_TRUE(neighbour && name.starts_with(".quillot-") && Journals() == 1)
+        // A journal that found nothing to put right stays, whatever the
+        // folder's number (on these file systems it proves nothing), so the
+        // outcome is the same on an idle and on a busy machine; what stays
+        // names nothing left in the folder: opening it again changes nothing.
+        if (name == c.old_name || name == c.new_name) {
+            const int again = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
+            EXPECT_TRUE(Folder_renamer(again).Put_right_killed_renames().empty()) << where;
+            close(again);
+            EXPECT_EQ(Entries().size(), neighbour ? 2U : 1U) << where;
+        } else
+            EXPECT_TRUE(neighbour && Is_temporary_name_of_ours(name) && Journals() == 1)
                 << where << ": under " << name << " with " << Journals() << " journals";
     }
 };
