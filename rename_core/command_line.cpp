@@ -16,6 +16,18 @@ bool Asks_for_version(std::string_view argument)
     return argument == "--version" || argument == "-V";
 }
 
+// Explorer starts a folder's menu command with "%V" in quotes: a folder
+// ending in a separator ("C:\", a drive's root) then ends in \", which the
+// system's reading of a command line takes for a quote, so that "C:\"
+// arrives as C:". No Windows path holds a quote: one at the end stands for
+// the separator.
+std::string Mended_windows_folder(const std::string& argument)
+{
+    if (argument.ends_with('"'))
+        return argument.substr(0, argument.size() - 1) + '\\';
+    return argument;
+}
+
 }  // namespace
 
 Start_request Start_request_of(const std::vector<std::string>& arguments, bool windows_style)
@@ -25,7 +37,9 @@ Start_request Start_request_of(const std::vector<std::string>& arguments, bool w
     const std::string& first = arguments.front();
     // "--" ends the options: what follows is a folder, "-x" included.
     if (first == "--")
-        return arguments.size() > 1 ? Start_request{Start_request::Kind::open_window, arguments[1]} : Start_request{};
+        return arguments.size() > 1 ? Start_request{Start_request::Kind::open_window,
+                                                    windows_style ? Mended_windows_folder(arguments[1]) : arguments[1]}
+                                    : Start_request{};
     if (Asks_for_usage(first, windows_style))
         return {Start_request::Kind::show_usage, {}};
     if (Asks_for_version(first))
@@ -34,7 +48,7 @@ Start_request Start_request_of(const std::vector<std::string>& arguments, bool w
     // either: a typo must not open the window somewhere unexpected.
     if (first.size() > 1 && first[0] == '-')
         return {Start_request::Kind::unknown_option, first};
-    return {Start_request::Kind::open_window, first};
+    return {Start_request::Kind::open_window, windows_style ? Mended_windows_folder(first) : first};
 }
 
 std::string Usage_text(std::string_view program_name)

@@ -104,11 +104,6 @@ bool Names_folder(const std::wstring& path, const BY_HANDLE_FILE_INFORMATION& he
            information.nFileIndexHigh == held.nFileIndexHigh && information.nFileIndexLow == held.nFileIndexLow;
 }
 
-std::uint64_t Ticks_of(const FILETIME& time)
-{
-    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
 class Windows_open_folder : public Open_folder {
 public:
     Windows_open_folder(Handle folder, const std::wstring& path) : folder_(std::move(folder)), base_(path)
@@ -161,26 +156,27 @@ public:
         }
     }
 
-    // Windows gives a file's number only through a handle of its own; its
-    // creation time comes with its attributes, and a rename keeps it.
+    // NTFS's file number holds a sequence number that grows each time the
+    // number is given to another file, and a rename keeps it: the number
+    // alone proves the file. (The creation time would be the documented
+    // proof too, but wine makes it up from the Linux file's times, which a
+    // rename changes.)
     std::optional<File_identity> Identity_of(std::string_view name) const override
     {
-        WIN32_FILE_ATTRIBUTE_DATA data;
+        std::wstring path;
         try {
-            if (!GetFileAttributesExW((base_ + Wide_string_of(name)).c_str(), GetFileExInfoStandard, &data))
-                return std::nullopt;
+            path = base_ + Wide_string_of(name);
         } catch (const Io_error&) {
             return std::nullopt;
         }
-        return File_identity{0, Ticks_of(data.ftCreationTime)};
-    }
-
-    std::uint64_t Birth_time() const override
-    {
-        FILE_BASIC_INFO information;
-        if (!GetFileInformationByHandleEx(folder_.get(), FileBasicInfo, &information, sizeof information))
-            return 0;
-        return static_cast<std::uint64_t>(information.CreationTime.QuadPart);
+        const Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!file.valid() || !GetFileInformationByHandle(file.get(), &information))
+            return std::nullopt;
+        return File_identity{(static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+                             information.dwVolumeSerialNumber};
     }
 
     std::string Full_path() const override
@@ -247,10 +243,38 @@ std::unique_ptr<Open_folder> Windows_file_system::Open_folder_at(const std::stri
     return nullptr;
 }
 
+namespace {
+
+// The \\?\ form of a path whose last name ends in a dot or a space, which
+// Win32's reading of a plain path cuts off, naming another folder beside it
+// ("pt." is read "pt"); empty for any other path.
+std::wstring Exact_long_path_of(std::wstring path)
+{
+    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    const std::size_t separator = path.find_last_of(L"\\/");
+    const std::wstring last = separator == std::wstring::npos ? path : path.substr(separator + 1);
+    if (last.empty() || last == L"." || last == L".." || (last.back() != L'.' && last.back() != L' '))
+        return {};
+    if (path.starts_with(long_path_prefix))
+        return path;
+    const std::wstring parent = Long_path_of(separator == std::wstring::npos ? L"." : path.substr(0, separator + 1));
+    return parent.empty() ? std::wstring() : parent + (parent.ends_with(L'\\') ? L"" : L"\\") + last;
+}
+
+}  // namespace
+
 std::optional<std::string> Start_folder_of(const std::string& path)
 {
     std::wstring full;
     try {
+        // Explorer names such a folder as it is: it is reached in its long
+        // form, never taken for its neighbour.
+        if (const std::wstring exact = Exact_long_path_of(Wide_string_of(path)); !exact.empty()) {
+            const DWORD attributes = GetFileAttributesW(exact.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return Bytes_of_wide(exact);
+        }
         full = Full_path_of(Wide_string_of(path));
     } catch (const Io_error&) {
         return std::nullopt;

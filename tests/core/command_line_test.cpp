@@ -3,6 +3,12 @@
 
 #include "support/temp_directory.h"
 
+#ifdef _WIN32
+#include "rename_core/windows/wide_text.h"
+
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 namespace quillot {
@@ -37,6 +43,12 @@ TEST(Command_line, WhatEachStartAsksFor)
         {{"/?"}, false, {Kind::open_window, "/?"}},
         {{"/?"}, true, {Kind::show_usage, ""}},
         {{"C:\\Users\\Public"}, true, {Kind::open_window, "C:\\Users\\Public"}},
+        // Explorer's "%V" for a drive's root or a folder ending in a
+        // separator, as the system's reading of the command line gives it.
+        {{"C:\""}, true, {Kind::open_window, "C:\\"}},
+        {{"D:\\\xc3\xa9t\xc3\xa9 \xc3\xa0 No\xc3\xabl\""},
+         true,
+         {Kind::open_window, "D:\\\xc3\xa9t\xc3\xa9 \xc3\xa0 No\xc3\xabl\\"}},
     };
     for (const Case& c : cases) {
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
@@ -85,6 +97,28 @@ TEST_F(Start_folder_test, AFolderAFileOrNothing)
     for (const Case& c : cases)
         EXPECT_EQ(Start_folder_of(c.path), c.expected) << c.path;
 }
+
+#ifdef _WIN32
+// Explorer names a folder whose name ends in a dot or a space as it is;
+// Win32's reading of that plain path is the folder beside it, without them.
+// Started on it, Quillot opens on that very folder, in its \\?\ form.
+TEST_F(Start_folder_test, AFolderEndingInADotOrASpaceIsNotTakenForItsNeighbour)
+{
+    for (const std::string name : {"pt.", "ps "}) {
+        const std::string neighbour = name.substr(0, name.size() - 1);
+        folder.Create_folder(neighbour);
+        const std::wstring exact = L"\\\\?\\" + Wide_string_of(folder.File_path(name));
+        ASSERT_TRUE(CreateDirectoryW(exact.c_str(), nullptr)) << name;
+        for (const std::string& given : {folder.File_path(name), "\\\\?\\" + folder.File_path(name)}) {
+            const std::optional<std::string> start = Start_folder_of(given);
+            ASSERT_TRUE(start.has_value()) << given;
+            EXPECT_EQ(*start, "\\\\?\\" + folder.File_path(name)) << given;
+        }
+        EXPECT_EQ(Start_folder_of(folder.File_path(neighbour)), folder.File_path(neighbour));
+        RemoveDirectoryW(exact.c_str());
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace quillot

@@ -2,6 +2,7 @@
 #include "rename_core/checksum.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
+#include "support/under_wine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -378,6 +379,10 @@ TEST_F(Run_history_test, UndoGivesBackOnlyTheFilesTheRunRenamed)
          {"a_2010", "b_2009"}},
     };
     for (const Case& c : cases) {
+        // Wine numbers a file by its Linux inode, which Linux gives the next
+        // file again; NTFS's number carries a sequence number.
+        if (testing::Under_wine() && std::string_view(c.label).starts_with("removed"))
+            continue;
         Temp_directory in;
         in.Create_file("a_2009");
         in.Create_file("b_2009");
@@ -431,6 +436,9 @@ TEST_F(Run_history_test, TakingBackAnOlderRunLeavesAFileALaterRunBroughtUnderIts
 // run's.
 TEST_F(Run_history_test, FolderMadeAgainAtItsPathIsNotTakenBack)
 {
+    if (testing::Under_wine())
+        GTEST_SKIP() << "wine numbers a folder and its files by their Linux inodes, which Linux gives again; "
+                        "NTFS's numbers carry a sequence number";
     folder.Create_file("a_2009");
     folder.Create_file("b_2009");
     Run_recorded(history);

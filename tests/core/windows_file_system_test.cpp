@@ -3,6 +3,7 @@
 #include "support/hooked_file_system.h"
 #include "support/native_path.h"
 #include "support/run_fixture.h"
+#include "support/under_wine.h"
 
 #include <windows.h>
 
@@ -16,14 +17,8 @@ namespace {
 
 using testing::Native_path;
 using testing::Temp_directory;
+using testing::Under_wine;
 using Names = std::vector<std::string>;
-
-// Wine runs these tests on a Linux folder: it checks our calls, not NTFS.
-bool Under_wine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
 
 class Handle_closer {
 public:
