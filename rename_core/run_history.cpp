@@ -74,6 +74,12 @@ Run_held_elsewhere_error::Run_held_elsewhere_error(std::string_view folder_path)
     : std::runtime_error(With_folder("Ce renommage est en cours dans une autre fenêtre de Quillot", folder_path))
 {}
 
+Record_busy_error::Record_busy_error()
+    : std::runtime_error(
+          "L'enregistrement de ce renommage est ouvert par un autre programme : il ne peut pas être annulé pour "
+          "l'instant")
+{}
+
 Recorded_run::Recorded_run(std::unique_ptr<State_file> file, std::string id)
     : file_(std::move(file)),
       id_(std::move(id))
@@ -152,8 +158,12 @@ std::vector<History_entry> Run_history::Entries()
             file = folder->Open(id, State_folder::Locking::none);
             in_progress = true;
         }
-        if (!file)
+        if (!file) {
+            // Still there, and held by a program that shares it with none.
+            if (!folder->Names(id).empty())
+                entries.push_back(History_entry{.id = id, .busy = true});
             continue;
+        }
         entries.push_back(Entry_of(*file, id));
         entries.back().in_progress = in_progress;
         if (found_unreadable_.contains(id))
@@ -346,7 +356,8 @@ namespace {
 // What Ctrl+Z would meet first: a run to take back, or one to say it cannot.
 bool Ctrl_z_stops_at(const History_entry& entry, const Run_history& history)
 {
-    return !history.Is_passed_over(entry.id) && (entry.in_progress || !entry.readable || entry.Ctrl_z_takes_back());
+    return !history.Is_passed_over(entry.id) &&
+           (entry.busy || entry.in_progress || !entry.readable || entry.Ctrl_z_takes_back());
 }
 
 }  // namespace
@@ -356,8 +367,10 @@ void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& r
     for (const History_entry& entry : history.Entries()) {
         if (!Ctrl_z_stops_at(entry, history))
             continue;
-        if (entry.in_progress || !entry.readable) {
+        if (entry.busy || entry.in_progress || !entry.readable) {
             history.Pass_over(entry.id);
+            if (entry.busy)
+                throw Record_busy_error();
             if (entry.in_progress)
                 throw Run_held_elsewhere_error(entry.folder_path);
             throw Unreadable_record_error(entry.folder_path);
@@ -392,6 +405,8 @@ bool Has_run_to_take_back(const Run_record& record, Run_history& history)
 
 std::vector<std::string> History_row_texts(const History_entry& entry)
 {
+    if (entry.busy)
+        return {entry.id, "ouvert par un autre programme", "", "", "ne peut pas être annulé pour l'instant"};
     if (!entry.readable)
         return {entry.id, "illisible", "", "", "ne peut pas être annulé"};
     char date[32] = "";

@@ -22,6 +22,8 @@ struct History_entry {
     bool readable = false;
     // Its run or its undo is going on now, in another window.
     bool in_progress = false;
+    // Its record cannot be opened now: another program holds it.
+    bool busy = false;
     // Ended by the run itself; a run killed, crashed or cut by a power loss
     // did not, and may have renamed more than its record says.
     bool ended = false;
@@ -129,6 +131,11 @@ public:
 class Run_held_elsewhere_error : public std::runtime_error {
 public:
     explicit Run_held_elsewhere_error(std::string_view folder_path = {});
+};
+
+class Record_busy_error : public std::runtime_error {
+public:
+    Record_busy_error();
 };
 
 inline constexpr std::string_view nothing_to_take_back_text = "Aucun renommage à annuler";

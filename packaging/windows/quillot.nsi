@@ -108,6 +108,15 @@ Section "Uninstall"
     DeleteRegKey HKCU "${FOLDER_MENU_KEY}"
     DeleteRegKey HKCU "${BACKGROUND_MENU_KEY}"
     DeleteRegKey HKCU "${APP_KEY}"
-    ; What Quillot kept between runs: the history of its renames.
-    RMDir /r "$LOCALAPPDATA\Quillot"
+    ; What Quillot kept between runs: the records of its renames, by their
+    ; names, then the folder if nothing else is in it. A link or a junction
+    ; in its place is the user's own, and nothing is followed through it.
+    System::Call 'kernel32::GetFileAttributesW(w "$LOCALAPPDATA\Quillot") i .r0'
+    ${If} $0 <> -1
+        IntOp $1 $0 & 0x400
+        ${If} $1 = 0
+            Delete "$LOCALAPPDATA\Quillot\run-*"
+            RMDir "$LOCALAPPDATA\Quillot"
+        ${EndIf}
+    ${EndIf}
 SectionEnd

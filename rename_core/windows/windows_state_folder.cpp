@@ -159,8 +159,10 @@ public:
             return nullptr;
         }
         // The link itself, should one be put here, is opened, and refused below.
-        Handle file(CreateFileW(path.c_str(), file_access, file_sharing, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        // Only read, the least access is asked for: a program holding the
+        // record with read sharing alone does not hide it from the history.
+        Handle file(CreateFileW(path.c_str(), locking == Locking::none ? GENERIC_READ : file_access, file_sharing,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         BY_HANDLE_FILE_INFORMATION information;
         if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK ||
             !GetFileInformationByHandle(file.get(), &information) ||

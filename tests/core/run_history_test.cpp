@@ -4,6 +4,12 @@
 #include "support/run_fixture.h"
 #include "support/under_wine.h"
 
+#ifdef _WIN32
+#include "rename_core/windows/wide_text.h"
+
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -519,6 +525,81 @@ TEST_F(Run_history_test, CtrlZGoesOnToTheRunBeforeOneItCouldNotTakeBackWhole)
         }
     }
 }
+
+// The newest run's record held by a program that shares it with none (a
+// backup, an indexer): listed as such, said by Ctrl+Z, which goes on to the
+// run before it on its next press, never silently.
+TEST_F(Run_history_test, CtrlZSaysTheNewestRecordIsHeldThenGoesOnToTheRunBefore)
+{
+    class Holding_folder : public State_folder {
+    public:
+        Holding_folder(std::unique_ptr<State_folder> real, const std::string& held)
+            : real_(std::move(real)),
+              held_(held)
+        {}
+        std::unique_ptr<State_file> Create(const std::string& name) override { return real_->Create(name); }
+        std::unique_ptr<State_file> Open(const std::string& name, Locking locking) override
+        {
+            return name == held_ ? nullptr : real_->Open(name, locking);
+        }
+        std::vector<std::string> Names(std::string_view prefix) override { return real_->Names(prefix); }
+        std::string Path() const override { return real_->Path(); }
+
+    private:
+        std::unique_ptr<State_folder> real_;
+        std::string held_;
+    };
+    Temp_directory older;
+    older.Create_file("o_2009");
+    window.directory = older.path();
+    Run_recorded(history);
+    folder.Create_file("n_2009");
+    window.directory = folder.path();
+    Run_recorded(history);
+    const std::string newest = Restarted_history().Entries().at(0).id;
+    Run_history holding([&] { return std::make_unique<Holding_folder>(Open_state_folder_at(state.path()), newest); });
+
+    const std::vector<History_entry> entries = holding.Entries();
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_TRUE(entries[0].busy);
+    EXPECT_EQ(History_row_texts(entries[0]).at(1), "ouvert par un autre programme");
+    Recording_run_window restarted;
+    Run_record fresh;
+    EXPECT_THROW(Undo_newest_run(restarted, file_system, fresh, holding), Record_busy_error);
+    EXPECT_EQ(older.Names(), Names{"o_2010"});
+    Undo_newest_run(restarted, file_system, fresh, holding);
+    EXPECT_EQ(older.Names(), Names{"o_2009"});
+    EXPECT_EQ(folder.Names(), Names{"n_2010"});
+}
+
+#ifdef _WIN32
+// The same with a real hold: another program opens the newest record with
+// no sharing, or with read sharing only.
+TEST_F(Run_history_test, RecordHeldByAnotherProgramIsListedAndSaid)
+{
+    Temp_directory older;
+    older.Create_file("o_2009");
+    window.directory = older.path();
+    Run_recorded(history);
+    folder.Create_file("n_2009");
+    window.directory = folder.path();
+    Run_recorded(history);
+    const std::string newest = Restarted_history().Entries().at(0).id;
+    for (const DWORD sharing : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
+        const HANDLE held = CreateFileW(Wide_string_of(Record_path(newest)).c_str(), GENERIC_READ, sharing, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const std::vector<History_entry> entries = Restarted_history().Entries();
+        EXPECT_EQ(entries.size(), 2U) << "sharing " << sharing;
+        Recording_run_window restarted;
+        Run_record fresh;
+        Run_history history_now = Restarted_history();
+        EXPECT_ANY_THROW(Undo_newest_run(restarted, file_system, fresh, history_now)) << "sharing " << sharing;
+        EXPECT_EQ(older.Names(), Names{"o_2010"}) << "sharing " << sharing;
+        CloseHandle(held);
+    }
+}
+#endif
 
 // A state line cut part-way (a power cut keeps what the system had written)
 // is followed by one on a line of its own: the record stays readable and an
