@@ -160,8 +160,11 @@ std::vector<History_entry> Run_history::Entries()
         }
         if (!file) {
             // Still there, and held by a program that shares it with none.
-            if (!folder->Names(id).empty())
-                entries.push_back(History_entry{.id = id, .busy = true});
+            if (!folder->Names(id).empty()) {
+                entries.emplace_back();
+                entries.back().id = id;
+                entries.back().busy = true;
+            }
             continue;
         }
         entries.push_back(Entry_of(*file, id));
