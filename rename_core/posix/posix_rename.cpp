@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/random.h>
@@ -417,6 +418,14 @@ private:
         int descriptor = -1;
         if (const int error = Reserve(new_name, stamp, reservation, descriptor); error != 0)
             return error;
+        // Once the file is renamed over it, an empty file of the user's may
+        // stand under the new name: recovery must not take it for a
+        // reservation killed before its stamp.
+        if (const int error = journal_.Write({Journal_record::Kind::stamped, {old_name, new_name}}); error != 0) {
+            calls_.close(descriptor);
+            calls_.unlink(folder_, new_name);
+            return error;
+        }
         // Checked while the reservation is still open: FUSE drivers number a
         // name anew once the kernel has dropped its inode (memory pressure
         // does that at any moment), and an open file keeps it.
@@ -610,8 +619,12 @@ std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
         const std::vector<Journal_record>& records = journal.Records();
         // Last step first: the step a kill cut short is undone before the
         // one that led to it.
+        std::set<std::string> stamped;
+        for (const Journal_record& record : records)
+            if (record.kind == Journal_record::Kind::stamped)
+                stamped.insert(record.names[1]);
         for (auto record = records.rbegin(); record != records.rend(); ++record) {
-            const Outcome outcome = Put_right(*record, same_folder, repairs);
+            const Outcome outcome = Put_right(*record, same_folder, stamped.contains(record->names[1]), repairs);
             acted = acted || outcome == Outcome::acted;
             left = left || outcome == Outcome::left;
         }
@@ -626,14 +639,15 @@ std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
     return repairs;
 }
 
-Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, bool same_folder,
+Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, bool same_folder, bool stamped,
                                                   std::vector<Crash_repair>& repairs)
 {
     const std::string& first = record.names[0];
     const std::string& second = record.names[1];
     switch (record.kind) {
+    case Journal_record::Kind::stamped: return Outcome::nothing_to_do;
     case Journal_record::Kind::reservation: {
-        if (!Is_our_reservation_left(record, same_folder))
+        if (!Is_our_reservation_left(record, same_folder, stamped))
             return Outcome::nothing_to_do;
         if (calls_.unlink(folder_, second.c_str()) != 0)
             return Outcome::left;
@@ -684,7 +698,7 @@ Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, 
 // it), the two names are not one entry spelled in two cases, it was made
 // within moments of its record, and the folder is the one the journal was
 // written for, as far as its file system can tell.
-bool Folder_renamer::Is_our_reservation_left(const Journal_record& record, bool same_folder) const
+bool Folder_renamer::Is_our_reservation_left(const Journal_record& record, bool same_folder, bool stamped) const
 {
     const std::string& old_name = record.names[0];
     const std::string& reserved = record.names[1];
@@ -697,13 +711,15 @@ bool Folder_renamer::Is_our_reservation_left(const Journal_record& record, bool 
     const std::int64_t shift = status.modified - stamp;
     if (shift % quarter_hour == 0 && shift >= -widest_time_zone_gap && shift <= widest_time_zone_gap)
         return true;
+    // Killed between its making and its stamp: made just after its record
+    // was written, so not before that second (FAT keeps an even second,
+    // which may be the one before) and within two after it.
     File_status old_status;
     const std::int64_t recorded = std::strtoll(record.names[3].c_str(), nullptr, 10);
-    constexpr std::int64_t moments = 3;  // FAT keeps times to two seconds
-    return (same_folder || Makes_numbers_up(folder_)) &&
+    return !stamped && (same_folder || Makes_numbers_up(folder_)) &&
            calls_.fresh_status(folder_, old_name.c_str(), old_status) == 0 &&
-           !May_differ_only_by_case(old_name, reserved) && status.modified >= recorded - moments &&
-           status.modified <= recorded + moments;
+           !May_differ_only_by_case(old_name, reserved) && status.modified >= recorded - 1 &&
+           status.modified <= recorded + 2;
 }
 
 bool Folder_renamer::Exists_in_folder(const std::string& name) const

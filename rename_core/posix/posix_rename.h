@@ -87,10 +87,11 @@ public:
 private:
     enum class Outcome { acted, nothing_to_do, left };
     // same_folder: the journal's folder is this one by its identity.
-    Outcome Put_right(const Journal_record& record, bool same_folder, std::vector<Crash_repair>& repairs);
+    // stamped: the journal says the reservation record names was stamped.
+    Outcome Put_right(const Journal_record& record, bool same_folder, bool stamped, std::vector<Crash_repair>& repairs);
     Folder_identity Identity() const;
     bool Exists_in_folder(const std::string& name) const;
-    bool Is_our_reservation_left(const Journal_record& record, bool same_folder) const;
+    bool Is_our_reservation_left(const Journal_record& record, bool same_folder, bool stamped) const;
 
     int folder_;
     const Rename_system_calls& calls_;

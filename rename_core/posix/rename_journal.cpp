@@ -58,6 +58,7 @@ std::size_t Name_count_of(Journal_record::Kind kind)
     case Journal_record::Kind::reservation: return 4;
     case Journal_record::Kind::link: return 2;
     case Journal_record::Kind::temporary: return 3;
+    case Journal_record::Kind::stamped: return 2;
     }
     return 0;
 }
@@ -162,7 +163,7 @@ std::optional<Journal_record> Journal_record_of(std::string_view line)
     line = line.substr(0, last_space);
     const auto kind = static_cast<Journal_record::Kind>(line[0]);
     if (kind != Journal_record::Kind::reservation && kind != Journal_record::Kind::link &&
-        kind != Journal_record::Kind::temporary)
+        kind != Journal_record::Kind::temporary && kind != Journal_record::Kind::stamped)
         return std::nullopt;
     Journal_record record{kind, {}};
     line.remove_prefix(1);

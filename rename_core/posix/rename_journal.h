@@ -26,6 +26,9 @@ struct Journal_record {
         reservation = 'R',
         link = 'L',       // names[0] is about to get names[1] as a second name, then lose its own
         temporary = 'T',  // names[0] is about to move to names[1] on its way to names[2]
+        // The reservation names[1] that names[0] is about to be renamed over
+        // bears its stamp: from here on, only its stamp proves it ours.
+        stamped = 'S',
     };
     Kind kind;
     std::vector<std::string> names;

@@ -210,7 +210,7 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
     struct Case {
         const char* label;
         std::function<void(const Temp_directory&)> arrange;
-        Journal_record record;
+        std::vector<Journal_record> records;
         Names names_after;
     };
     const std::string old_time = std::to_string(time(nullptr) - 3600);
@@ -221,7 +221,7 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("old", "old");
              f.Create_file("new", "user's");
          },
-         {Kind::reservation, {"old", "new", "700000002", Now_text()}},
+         {{Kind::reservation, {"old", "new", "700000002", Now_text()}}},
          {"new", "old"}},
         // The stamp alone proves nothing of a file that holds bytes.
         {"user's file bearing the stamp",
@@ -229,7 +229,7 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("old", "old");
              testing::Create_stamped_file(f.File_path("new"), 700000002, "user's");
          },
-         {Kind::reservation, {"old", "new", "700000002", Now_text()}},
+         {{Kind::reservation, {"old", "new", "700000002", Now_text()}}},
          {"new", "old"}},
         // An empty file of the user's, made long before the journal's record.
         {"user's empty file made before",
@@ -237,7 +237,7 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("old", "old");
              testing::Create_stamped_file(f.File_path("new"), time(nullptr) - 7200);
          },
-         {Kind::reservation, {"old", "new", "700000004", old_time}},
+         {{Kind::reservation, {"old", "new", "700000004", old_time}}},
          {"new", "old"}},
         // An empty file whose time is the stamp's but for seconds.
         {"empty file near the stamp",
@@ -245,7 +245,7 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("old", "old");
              testing::Create_stamped_file(f.File_path("new"), 700000006 + 8);
          },
-         {Kind::reservation, {"old", "new", "700000006", old_time}},
+         {{Kind::reservation, {"old", "new", "700000006", old_time}}},
          {"new", "old"}},
         // The stamp read back where FAT's local time is two hours ahead.
         {"stamped reservation read in another time zone",
@@ -253,13 +253,13 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("old", "old");
              testing::Create_stamped_file(f.File_path("new"), 700000008 + 2 * 3600);
          },
-         {Kind::reservation, {"old", "new", "700000008", old_time}},
+         {{Kind::reservation, {"old", "new", "700000008", old_time}}},
          {"old"}},
         // Killed between the reservation's making and its stamp, the old
         // name gone: the file was not renamed over an empty file of ours.
         {"empty reserved name whose old name is gone",
          [](const Temp_directory& f) { f.Create_file("new", ""); },
-         {Kind::reservation, {"old", "new", "700000010", Now_text()}},
+         {{Kind::reservation, {"old", "new", "700000010", Now_text()}}},
          {"new"}},
         // Killed between the making and the stamp, the old name there.
         {"empty reservation of ours",
@@ -267,7 +267,7 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("old", "old");
              f.Create_file("new", "");
          },
-         {Kind::reservation, {"old", "new", "700000012", Now_text()}},
+         {{Kind::reservation, {"old", "new", "700000012", Now_text()}}},
          {"old"}},
         // Accented names are not one entry in two cases.
         {"accented names",
@@ -275,7 +275,7 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("Noël.txt", "noël");
              testing::Create_stamped_file(f.File_path("Noèl.txt"), 700000014);
          },
-         {Kind::reservation, {"Noël.txt", "Noèl.txt", "700000014", Now_text()}},
+         {{Kind::reservation, {"Noël.txt", "Noèl.txt", "700000014", Now_text()}}},
          {"Noël.txt"}},
         // Killed between the making and the stamp of a reservation for an
         // accented name: "ë" and "è" are no case pair, so it is ours.
@@ -284,19 +284,41 @@ TEST_F(Crash_journal, RecoveryActsOnlyOnWhatItCanProveItsOwn)
              f.Create_file("Noël.txt", "noël");
              f.Create_file("Noèl.txt", "");
          },
-         {Kind::reservation, {"Noël.txt", "Noèl.txt", "700000016", Now_text()}},
+         {{Kind::reservation, {"Noël.txt", "Noèl.txt", "700000016", Now_text()}}},
          {"Noël.txt"}},
+        // The user's empty file renamed over a stamped reservation, the
+        // run killed before its journal was cut back, the old name made
+        // again by a program: only the stamp could prove the file ours.
+        {"user's empty file renamed over a stamped reservation",
+         [](const Temp_directory& f) {
+             f.Create_file("old", "");
+             f.Create_file("new", "");
+         },
+         {{Kind::reservation, {"old", "new", "700000018", Now_text()}}, {Kind::stamped, {"old", "new"}}},
+         {"new", "old"}},
+        // A neighbour's empty file made under the new name three seconds
+        // before the record: no reservation of ours is made before it.
+        {"neighbour's empty file made just before the record",
+         [](const Temp_directory& f) {
+             f.Create_file("old", "old");
+             testing::Create_stamped_file(f.File_path("new"), time(nullptr) - 3);
+         },
+         {{Kind::reservation, {"old", "new", "700000020", Now_text()}}},
+         {"new", "old"}},
         // A name outside the folder is never acted on.
         {"a name outside the folder",
          [](const Temp_directory& f) { f.Create_file("old", "old"); },
-         {Kind::temporary, {"old", "../victim", "new"}},
+         {{Kind::temporary, {"old", "../victim", "new"}}},
          {"old"}},
     };
     for (const Case& c : cases) {
         Temp_directory round;
         c.arrange(round);
         std::filesystem::create_directories(Journals_folder());
-        Leave_journal(Journal_name(), round.path(), Identity_of(round.path()), Journal_line_of(c.record));
+        std::string lines;
+        for (const Journal_record& record : c.records)
+            lines += Journal_line_of(record);
+        Leave_journal(Journal_name(), round.path(), Identity_of(round.path()), lines);
         testing::Write_file(round.path() + "/../victim", "victim");
         const int descriptor = open(round.path().c_str(), O_RDONLY | O_DIRECTORY);
         Folder_renamer(descriptor).Put_right_killed_renames();
