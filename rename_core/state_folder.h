@@ -27,6 +27,9 @@ public:
     // Removes its name while it is still held, so that no one takes the
     // name up before it is gone.
     virtual void Remove() = 0;
+    // Its name is gone from the state folder (the folder removed while the
+    // file is open, say): what is written to it now is read by no one.
+    virtual bool Is_gone() { return false; }
 };
 
 // The folder of those files: $XDG_STATE_HOME/quillot (by default

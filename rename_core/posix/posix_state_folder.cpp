@@ -58,6 +58,12 @@ public:
           descriptor_(std::move(descriptor))
     {}
 
+    bool Is_gone() override
+    {
+        struct stat status;
+        return fstat(descriptor_.get(), &status) == 0 && status.st_nlink == 0;
+    }
+
     void Append(std::string_view bytes) override
     {
         while (!bytes.empty()) {

@@ -279,6 +279,9 @@ int Rename_journal::Write(const Journal_record& record)
         return error.code() == io_code::disk_full_system ? ENOSPC : EIO;
     }
     length_ += line.size();
+    // The state folder removed under the run: the steps go on, and the user
+    // is told, as for a full disk, that a kill's leftovers would stay.
+    went_without_ = went_without_ || file_->Is_gone();
     return 0;
 }
 

@@ -484,6 +484,23 @@ TEST_F(Crash_journal, LockHeldElsewhereIsWaitedForOncePerRun)
     EXPECT_EQ(folder.Names(), (Names{"f0_2010", "f1_2010", "f2_2010", "f3_2010", "f4_2010", "f5_2010"}));
 }
 
+// The state folder removed while the run renames: the journal written now
+// is read by no one, and the box says so as for a full disk.
+TEST_F(Crash_journal, StateFolderRemovedMidRunIsNoticed)
+{
+    folder.Create_file("a_2009", "a");
+    folder.Create_file("b_2009", "b");
+    const int descriptor = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+    Folder_renamer renamer(descriptor, testing::by_reservation);
+    renamer.Rename("a_2009", "a_2010");
+    EXPECT_FALSE(renamer.Went_without_journal());
+    std::filesystem::remove_all(Journals_folder());
+    renamer.Rename("b_2009", "b_2010");
+    EXPECT_TRUE(renamer.Went_without_journal());
+    close(descriptor);
+    EXPECT_EQ(folder.Names(), (Names{"a_2010", "b_2010"}));
+}
+
 // No state folder to be had (a file where it should be): renames go on,
 // and the box says that a kill's leftovers would stay.
 TEST_F(Crash_journal, WithoutStateFolderRenamesGoOnAndTheUserIsTold)
