@@ -103,10 +103,18 @@ void Found_list::Point_at(std::size_t row)
     Show_rows_done();
 }
 
+// Bringing a row into view is the list view's dearest message at a million
+// rows (wine's took up to a tenth of a second): asked only when the row is
+// out of view, and the run asks at most once a list update.
 void Found_list::Scroll_to(std::size_t row)
 {
-    if (row < paths_.size())
-        ListView_EnsureVisible(list_, static_cast<int>(row), FALSE);
+    if (row >= paths_.size())
+        return;
+    const int item = static_cast<int>(row);
+    const int top = ListView_GetTopIndex(list_);
+    if (item >= top && item < top + ListView_GetCountPerPage(list_))
+        return;
+    ListView_EnsureVisible(list_, item, FALSE);
 }
 
 void Found_list::Show_rows_done()
