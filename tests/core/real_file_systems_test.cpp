@@ -31,7 +31,10 @@ struct File_system_kind {
 // its FUSE driver on a folder, as a USB stick is.
 class Mounted_image {
 public:
-    Mounted_image(const File_system_kind& kind, const std::string& work) : kind_(kind), work_(work)
+    // Mounted on mount_at, or by default on a folder of its own in work.
+    Mounted_image(const File_system_kind& kind, const std::string& work, const std::string& mount_at = {})
+        : kind_(kind),
+          work_(work)
     {
         if (geteuid() != 0) {
             skip_reason = "needs root for loop devices and mounts";
@@ -41,8 +44,9 @@ public:
             skip_reason = "no /dev/fuse";
             return;
         }
+        std::filesystem::create_directories(work);
         image_ = work + "/image";
-        mount_point = work + "/mounted";
+        mount_point = mount_at.empty() ? work + "/mounted" : mount_at;
         if (!Shell("truncate -s 16M '" + image_ + "' && " + kind.make + " '" + image_ + "' >/dev/null 2>&1")) {
             skip_reason = std::string("cannot make the file system (") + kind.make + ")";
             return;
@@ -76,6 +80,20 @@ public:
         Unmount();
         EXPECT_TRUE(Mount());
     }
+
+    // Another stick in the same slot: the same loop device given another
+    // image, fresh, of the same kind, mounted at the same path; the first
+    // comes back in it the same way.
+    void Swap_in(const std::string& other_image)
+    {
+        Unmount();
+        if (!std::filesystem::exists(other_image))
+            EXPECT_TRUE(Shell("truncate -s 16M '" + other_image + "' && " + kind_.make + " '" + other_image +
+                              "' >/dev/null 2>&1"));
+        EXPECT_TRUE(Shell("losetup -d " + device_ + " && losetup " + device_ + " '" + other_image + "'"));
+        EXPECT_TRUE(Mount());
+    }
+    const std::string& Image() const { return image_; }
 
     // What the file system holds, as read after mounting it again.
     Names Names_after_remount()
@@ -457,9 +475,25 @@ protected:
     std::size_t Journals() const
     {
         std::size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(State() + "/quillot"))
+        std::error_code none_yet;
+        for (const auto& entry : std::filesystem::directory_iterator(State() + "/quillot", none_yet))
             count += entry.path().filename().string().starts_with("journal");
         return count;
+    }
+    // Each journal's heading names the folder by the identity given.
+    void Journals_name_the_folder_as(dev_t device, ino_t inode) const
+    {
+        std::error_code none_yet;
+        for (const auto& entry : std::filesystem::directory_iterator(State() + "/quillot", none_yet)) {
+            if (!entry.path().filename().string().starts_with("journal-"))
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::size_t start = text.find("\nidentity ") + 1;
+            const std::size_t end = text.find('\n', start);
+            text.replace(start, end - start, "identity " + std::to_string(device) + ' ' + std::to_string(inode));
+            testing::Write_file(entry.path().string(), text);
+        }
     }
     void Start_afresh(const Kill_case& c) const
     {
@@ -589,6 +623,49 @@ TEST_P(Killed_on_stick, KillAtEveryCallOfARunAndOfItsRecoveryLosesNothing)
     }
     std::printf("%s: %d kill pairs\n", GetParam().label, rounds);
     testing::before_each_call = [] {};
+    unsetenv("XDG_STATE_HOME");
+}
+
+// A case-only rename on a stick killed at each of its calls; the stick
+// pulled out, another stick holding the same folder and names put in the
+// same slot (the same device node, mounted at the same path), a run
+// opening that folder; then the first stick back: what the kill left on it
+// is still put right. The second stick proves nothing of the first's journal.
+TEST_P(Killed_on_stick, AnotherStickAtThePathLeavesTheJournalToItsOwn)
+{
+    setenv("XDG_STATE_HOME", State().c_str(), 1);
+    const Kill_case c{"case only", "f_abc", "f_ABC", false};
+    int kills = 0;
+    for (int kill = 1;; ++kill) {
+        Start_afresh(c);
+        if (!Rename_killed_at(c, kill))
+            break;
+        ++kills;
+        const std::string second_image = folder.path() + "/second-" + std::to_string(kill);
+        image.Swap_in(second_image);
+        {
+            std::filesystem::create_directory(Stick_folder());
+            testing::Write_file(Stick_folder() + "/" + c.old_name, "other");
+            const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
+            // The driver may number the second stick's folder as it numbered
+            // the first's (the same device node, the same lookups): the
+            // journals are made to say so, whatever the numbers were here.
+            struct stat status;
+            ASSERT_EQ(fstat(descriptor, &status), 0);
+            Journals_name_the_folder_as(status.st_dev, status.st_ino);
+            Folder_renamer renamer(descriptor);
+            renamer.Put_right_killed_renames();
+            renamer.Rename(c.old_name, c.new_name);
+            close(descriptor);
+            EXPECT_EQ(Content(std::string("kill/") + c.new_name), "other") << "killed at call " << kill;
+        }
+        image.Swap_in(image.Image());
+        std::filesystem::remove(second_image);
+        Expect_nothing_lost(c, "killed at call " + std::to_string(kill) + ", another stick put in meanwhile");
+        if (HasFailure())
+            return;
+    }
+    std::printf("%s: %d kills with another stick between\n", GetParam().label, kills);
     unsetenv("XDG_STATE_HOME");
 }
 
