@@ -32,24 +32,26 @@ struct Crash_repair {
 };
 
 // What proves a file the one a run renamed, whatever name it has now: a
-// rename keeps it, and another file, even one made later under the same
-// name or given a freed number, shows another. Its number where the file
-// system keeps one (0 where it makes numbers up), and its birth time where
-// the system tells it, else its modification time and size.
+// rename keeps it, and another file shows another. Its number where the
+// file system keeps one (0 where it makes numbers up, and there its
+// modification time and size as proof); and, told apart, its birth time
+// where the system tells it: a file born after the run's record is not
+// one the run listed, even when it got a freed number back.
 struct File_identity {
     std::uint64_t number = 0;
     std::uint64_t proof = 0;
-    friend bool operator==(const File_identity&, const File_identity&) = default;
+    std::int64_t born = 0;  // seconds since 1970; 0 where not told
 };
 
-// The identity in 32 bits, as the run's record keeps it beside each name:
-// a file of another shows the same print once in four billion. Never 0,
-// which stands for a file whose identity could not be told.
+// The number and proof in 32 bits, as the run's record keeps them beside
+// each name: a file of another shows the same print once in four billion.
+// Never 0, which stands for a file whose identity could not be told.
 std::uint32_t Fingerprint_of(const File_identity& identity);
 
 struct Directory_entry {
     std::string_view name;  // valid until the next call to Next
     bool is_directory = false;
+    std::uint64_t number = 0;  // where the listing gives it, else 0
 };
 
 // One folder, open from the start of a run's listing to the end of its
@@ -77,6 +79,12 @@ public:
     // The identity of the file name names, never through a link; nothing
     // when there is none or it cannot be told.
     virtual std::optional<File_identity> Identity_of(std::string_view /*name*/) const { return std::nullopt; }
+    // The same of an entry just listed, its birth time left out: where the
+    // listing gives the number, no call is made for it.
+    virtual std::optional<File_identity> Identity_of_listed(const Directory_entry& entry) const
+    {
+        return Identity_of(entry.name);
+    }
     // The folder's own birth time, where the system tells it; 0 elsewhere. A
     // folder removed and made again at its path may get its number back,
     // never its birth time.

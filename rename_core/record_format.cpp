@@ -425,8 +425,7 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
     }
     Record_writer writer(file);
     std::string heading(record_heading_start);
-    heading += std::to_string(record_version) + "\ntime " +
-               std::to_string(static_cast<std::int64_t>(std::time(nullptr))) + "\nfolder ";
+    heading += std::to_string(record_version) + "\ntime " + std::to_string(record.time) + "\nfolder ";
     Append_escaped(heading, record.folder_path);
     heading += "\nidentity " + std::to_string(record.folder.device) + ' ' + std::to_string(record.folder.inode) + ' ' +
                std::to_string(record.folder_born);

@@ -7,6 +7,7 @@
 #include "rename_core/run_history.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -52,7 +53,7 @@ bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::
         if (Contains(entry.name, search)) {
             path.resize(folder_length);
             path += entry.name;
-            const std::optional<File_identity> identity = folder.Identity_of(entry.name);
+            const std::optional<File_identity> identity = folder.Identity_of_listed(entry);
             fingerprints.push_back(identity ? Fingerprint_of(*identity) : 0);
             window.Found_append(path);
         }
@@ -152,6 +153,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
         record.folder_path = folder->Full_path() + style.separator;
         record.folder = folder->Identity();
         record.folder_born = folder->Birth_time();
+        record.time = static_cast<std::int64_t>(std::time(nullptr));
         record.search = window.Search_text();
         record.replacement = window.Replacement_text();
         std::unique_ptr<Recorded_run> recorded;

@@ -28,6 +28,15 @@ std::uint32_t Fingerprint_at(const Run_record& record, std::size_t row)
     return row < record.fingerprints.size() ? record.fingerprints[row] : 0;
 }
 
+bool Is_listed_file(const Run_record& record, std::size_t row, const File_identity& identity)
+{
+    const std::uint32_t print = Fingerprint_at(record, row);
+    if (print == 0)
+        return true;
+    return Fingerprint_of(identity) == print &&
+           (identity.born == 0 || record.time == 0 || identity.born <= record.time);
+}
+
 const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row)
 {
     const auto found = std::lower_bound(record.undo_failures.begin(), record.undo_failures.end(), row,

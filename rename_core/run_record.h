@@ -25,6 +25,9 @@ struct Run_record {
     std::string folder_path;  // full path of the folder the run renamed in, ending in "/"
     Folder_identity folder;
     std::uint64_t folder_born = 0;  // 0 where the system does not tell it
+    // When the listing ended, in seconds since 1970: every file the run
+    // listed was born by then.
+    std::int64_t time = 0;
     std::string search;
     std::string replacement;
     // Rows [0, rows_done) of the found list have been through the renaming:
@@ -62,6 +65,11 @@ bool Changes_name(std::string_view name, const Run_record& record);
 
 // The print the run found row's file with, or 0 when it was not kept.
 std::uint32_t Fingerprint_at(const Run_record& record, std::size_t row);
+
+// True when identity is that of the file the run listed at row: the same
+// print, and born by the end of the listing where its birth time is told.
+// Without a print kept (an older record), nothing tells, and it is taken.
+bool Is_listed_file(const Run_record& record, std::size_t row, const File_identity& identity);
 
 // Why the last undo could not give row its old name back, or null.
 const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row);

@@ -98,7 +98,7 @@ private:
         const std::uint32_t print = Fingerprint_at(record_, row);
         const std::optional<std::string> new_name = New_name_of(window_.Found_name(row), record_);
         const std::optional<File_identity> identity = new_name ? folder_.Identity_of(*new_name) : std::nullopt;
-        return print != 0 && identity && Fingerprint_of(*identity) == print;
+        return print != 0 && identity && Is_listed_file(record_, row, *identity);
     }
 
     // The code of the failure when the file could not be given back. Only
@@ -110,13 +110,13 @@ private:
         const std::optional<std::string> new_name = New_name_of(name, record_);
         if (!new_name || *new_name == name)
             return std::nullopt;
-        if (const std::uint32_t print = Fingerprint_at(record_, row)) {
+        if (Fingerprint_at(record_, row) != 0) {
             // Nothing under the new name: no rename to try, which on the rows
             // a killed run never reached is most of the undo.
             const std::optional<File_identity> identity = folder_.Identity_of(*new_name);
             if (!identity)
                 return Given_back_before(name, counted, io_code::file_not_found);
-            if (Fingerprint_of(*identity) != print)
+            if (!Is_listed_file(record_, row, *identity))
                 return io_code::not_the_renamed_file;
         }
         try {
@@ -189,7 +189,7 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
         ++expected;
         const std::uint32_t print = Fingerprint_at(record, row);
         const std::optional<File_identity> identity = folder.Identity_of(*new_name);
-        present += print != 0 ? identity && Fingerprint_of(*identity) == print : folder.Holds(*new_name);
+        present += print != 0 ? identity && Is_listed_file(record, row, *identity) : folder.Holds(*new_name);
     }
     return present * 2 > expected;
 }

@@ -176,7 +176,7 @@ public:
         if (!file.valid() || !GetFileInformationByHandle(file.get(), &information))
             return std::nullopt;
         return File_identity{(static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
-                             information.dwVolumeSerialNumber};
+                             information.dwVolumeSerialNumber, 0};
     }
 
     std::string Full_path() const override

@@ -2,6 +2,7 @@
 #include "support/run_fixture.h"
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -278,6 +279,71 @@ TEST_F(Undo_on_made_up_numbers_test, SameFolderIsKnownByItsFilesAndAnotherIsRefu
     EXPECT_EQ(folder.Content("photos/b_2009"), "b_2009");
     EXPECT_EQ(folder.Content("photos/c_2009"), "c_2009");
     EXPECT_EQ(record.undo_failures.size(), 1U);
+}
+
+// A file system that gives a freed number to the next file made (ext4 does,
+// often): under a run's new name stands a file with the listed file's
+// number, born after the listing. Only the birth time tells it apart.
+class Numbers_given_again_file_system : public Native_file_system {
+public:
+    std::set<std::string> born_later;
+
+    std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override
+    {
+        auto folder = Native_file_system::Open_folder_at(folder_path);
+        return folder ? std::make_unique<Folder>(std::move(folder), born_later) : nullptr;
+    }
+
+private:
+    class Folder : public Open_folder {
+    public:
+        Folder(std::unique_ptr<Open_folder> inner, const std::set<std::string>& born_later)
+            : inner_(std::move(inner)),
+              born_later_(born_later)
+        {}
+        bool Next(Directory_entry& entry) override { return inner_->Next(entry); }
+        void Rename(std::string_view old_name, std::string_view new_name) override
+        {
+            inner_->Rename(old_name, new_name);
+        }
+        Folder_identity Identity() const override { return inner_->Identity(); }
+        bool Holds(std::string_view name) const override { return inner_->Holds(name); }
+        std::string Full_path() const override { return inner_->Full_path(); }
+        std::optional<File_identity> Identity_of(std::string_view name) const override
+        {
+            if (!inner_->Holds(name))
+                return std::nullopt;
+            const std::int64_t now = std::time(nullptr);
+            return File_identity{7, 0, born_later_.contains(std::string(name)) ? now + 3600 : now - 3600};
+        }
+        std::optional<File_identity> Identity_of_listed(const Directory_entry&) const override
+        {
+            return File_identity{7, 0, 0};
+        }
+
+    private:
+        std::unique_ptr<Open_folder> inner_;
+        const std::set<std::string>& born_later_;
+    };
+};
+
+using Undo_with_numbers_given_again_test = testing::Run_fixture<Numbers_given_again_file_system>;
+
+TEST_F(Undo_with_numbers_given_again_test, FileBornAfterTheListingIsNotGivenBack)
+{
+    folder.Create_file("a_2009");
+    folder.Create_file("b_2009");
+    Run();
+    std::filesystem::remove(folder.File_path("b_2010"));
+    folder.Create_file("b_2010", "the user's own");
+    file_system.born_later.insert("b_2010");
+
+    Undo();
+
+    EXPECT_EQ(folder.Names(), (Names{"a_2009", "b_2010"}));
+    EXPECT_EQ(folder.Content("b_2010"), "the user's own");
+    ASSERT_EQ(record.undo_failures.size(), 1U);
+    EXPECT_EQ(record.undo_failures[0].code, io_code::not_the_renamed_file);
 }
 
 TEST_F(Undo_order_test, NewRunReplacesWhatCanBeUndone)

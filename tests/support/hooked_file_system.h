@@ -64,6 +64,10 @@ private:
         {
             return inner_->Identity_of(name);
         }
+        std::optional<File_identity> Identity_of_listed(const Directory_entry& entry) const override
+        {
+            return inner_->Identity_of_listed(entry);
+        }
         std::uint64_t Birth_time() const override { return inner_->Birth_time(); }
         std::vector<Crash_repair> Crash_repairs() const override { return inner_->Crash_repairs(); }
         bool Renamed_without_journal() const override { return inner_->Renamed_without_journal(); }
