@@ -40,7 +40,7 @@ struct Crash_repair {
 struct File_identity {
     std::uint64_t number = 0;
     std::uint64_t proof = 0;
-    std::int64_t born = 0;  // seconds since 1970; 0 where not told
+    std::int64_t born = 0;  // nanoseconds since 1970; 0 where not told
 };
 
 // The number and proof in 32 bits, as the run's record keeps them beside

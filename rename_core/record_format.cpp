@@ -197,7 +197,9 @@ std::optional<Record_heading> Heading_in(const std::string& start)
     if (!device || !inode || !born || !row_count || !names_bytes || *row_count > max_rows ||
         *names_bytes < *row_count * (2 + Row_prefix_bytes(heading.version)))
         return std::nullopt;
-    heading.entry.time = *time_value;
+    // Version 2 tells the listing's end to the nanosecond, as birth times are.
+    heading.entry.time = heading.version >= 2 ? *time_value / 1'000'000'000 : *time_value;
+    heading.listed_at = heading.version >= 2 ? *time_value : 0;
     heading.entry.folder_path = *folder_path;
     heading.entry.search = *search_text;
     heading.entry.replacement = *replacement_text;

@@ -23,6 +23,7 @@ struct Record_heading {
     History_entry entry;
     Folder_identity identity;
     std::uint64_t folder_born = 0;
+    std::int64_t listed_at = 0;  // nanoseconds since 1970; 0 before version 2
     std::uint64_t names_offset = 0;
     std::uint64_t names_bytes = 0;
     std::string text;  // up to the rows, for the check

@@ -6,8 +6,8 @@
 #include "rename_core/path_parts.h"
 #include "rename_core/run_history.h"
 
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -153,7 +153,9 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
         record.folder_path = folder->Full_path() + style.separator;
         record.folder = folder->Identity();
         record.folder_born = folder->Birth_time();
-        record.time = static_cast<std::int64_t>(std::time(nullptr));
+        record.time =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         record.search = window.Search_text();
         record.replacement = window.Replacement_text();
         std::unique_ptr<Recorded_run> recorded;

@@ -323,7 +323,7 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
     record.folder_path = heading->entry.folder_path;
     record.folder = heading->identity;
     record.folder_born = heading->folder_born;
-    record.time = heading->entry.time;
+    record.time = heading->listed_at;
     record.search = heading->entry.search;
     record.replacement = heading->entry.replacement;
     record.fingerprints = std::move(fingerprints);

@@ -25,8 +25,8 @@ struct Run_record {
     std::string folder_path;  // full path of the folder the run renamed in, ending in "/"
     Folder_identity folder;
     std::uint64_t folder_born = 0;  // 0 where the system does not tell it
-    // When the listing ended, in seconds since 1970: every file the run
-    // listed was born by then.
+    // When the listing ended, in nanoseconds since 1970: every file the run
+    // listed was born by then. 0 where a record does not tell it.
     std::int64_t time = 0;
     std::string search;
     std::string replacement;

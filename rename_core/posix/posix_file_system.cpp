@@ -33,6 +33,7 @@ public:
             return false;
         entry.name = record->d_name;
         entry.is_directory = Is_directory(*record);
+        entry.number = record->d_ino;
         return true;
     }
 
@@ -54,6 +55,15 @@ public:
     std::optional<File_identity> Identity_of(std::string_view name) const override
     {
         return Identity_at(std::string(name).c_str());
+    }
+
+    // A listing of a hundred thousand files asks nothing more of the
+    // system where its numbers are kept: readdir gave the number.
+    std::optional<File_identity> Identity_of_listed(const Directory_entry& entry) const override
+    {
+        if (numbers_made_up_ || entry.number == 0)
+            return Identity_of(entry.name);
+        return File_identity{entry.number, 0, 0};
     }
 
     std::uint64_t Birth_time() const override
@@ -86,17 +96,21 @@ private:
     }
 
     // ext4, XFS, Btrfs and tmpfs tell a birth time; FUSE drivers, NFS and
-    // older kernels do not, and a file keeps its modification time and size
-    // through a rename. A number made up by the driver proves nothing.
+    // older kernels do not. A number made up by the driver proves nothing:
+    // there a file is told by its modification time and size, which a
+    // rename keeps.
     std::optional<File_identity> Identity_at(const char* name) const
     {
         const std::optional<struct statx> status = Status_at(name);
         if (!status)
             return std::nullopt;
         File_identity identity;
-        identity.number = numbers_made_up_ ? 0 : status->stx_ino;
-        identity.proof = (status->stx_mask & STATX_BTIME) ? Nanoseconds_of(status->stx_btime)
-                                                          : Nanoseconds_of(status->stx_mtime) * 31 + status->stx_size;
+        if (numbers_made_up_)
+            identity.proof = Nanoseconds_of(status->stx_mtime) * 31 + status->stx_size;
+        else
+            identity.number = status->stx_ino;
+        if (status->stx_mask & STATX_BTIME)
+            identity.born = static_cast<std::int64_t>(Nanoseconds_of(status->stx_btime));
         return identity;
     }
 

@@ -313,8 +313,9 @@ private:
         {
             if (!inner_->Holds(name))
                 return std::nullopt;
-            const std::int64_t now = std::time(nullptr);
-            return File_identity{7, 0, born_later_.contains(std::string(name)) ? now + 3600 : now - 3600};
+            const std::int64_t hour = std::int64_t{3600} * 1'000'000'000;
+            const std::int64_t now = std::int64_t{std::time(nullptr)} * 1'000'000'000;
+            return File_identity{7, 0, born_later_.contains(std::string(name)) ? now + hour : now - hour};
         }
         std::optional<File_identity> Identity_of_listed(const Directory_entry&) const override
         {
