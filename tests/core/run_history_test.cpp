@@ -129,6 +129,18 @@ protected:
 
     std::string Record_path(const std::string& id) const { return state.File_path(id); }
 
+    // A run in older, then one in the fixture's folder; the newest's id.
+    std::string Run_in_older_then_in_folder(const Temp_directory& older)
+    {
+        older.Create_file("o_2009");
+        window.directory = older.path();
+        Run_recorded(history);
+        folder.Create_file("n_2009");
+        window.directory = folder.path();
+        Run_recorded(history);
+        return Restarted_history().Entries().at(0).id;
+    }
+
     Temp_directory state;
     Run_history history = Restarted_history();
 };
@@ -550,13 +562,7 @@ TEST_F(Run_history_test, CtrlZSaysTheNewestRecordIsHeldThenGoesOnToTheRunBefore)
         std::string held_;
     };
     Temp_directory older;
-    older.Create_file("o_2009");
-    window.directory = older.path();
-    Run_recorded(history);
-    folder.Create_file("n_2009");
-    window.directory = folder.path();
-    Run_recorded(history);
-    const std::string newest = Restarted_history().Entries().at(0).id;
+    const std::string newest = Run_in_older_then_in_folder(older);
     Run_history holding([&] { return std::make_unique<Holding_folder>(Open_state_folder_at(state.path()), newest); });
 
     const std::vector<History_entry> entries = holding.Entries();
@@ -578,13 +584,7 @@ TEST_F(Run_history_test, CtrlZSaysTheNewestRecordIsHeldThenGoesOnToTheRunBefore)
 TEST_F(Run_history_test, RecordHeldByAnotherProgramIsListedAndSaid)
 {
     Temp_directory older;
-    older.Create_file("o_2009");
-    window.directory = older.path();
-    Run_recorded(history);
-    folder.Create_file("n_2009");
-    window.directory = folder.path();
-    Run_recorded(history);
-    const std::string newest = Restarted_history().Entries().at(0).id;
+    const std::string newest = Run_in_older_then_in_folder(older);
     for (const DWORD sharing : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
         const HANDLE held = CreateFileW(Wide_string_of(Record_path(newest)).c_str(), GENERIC_READ, sharing, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
