@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace quillot {
 
@@ -59,24 +61,6 @@ std::wstring Long_path_of(const std::wstring& typed)
     return Without_trailing_separators(std::wstring(long_path_prefix) + full);
 }
 
-class Find_handle {
-public:
-    Find_handle() = default;
-    ~Find_handle() { reset(INVALID_HANDLE_VALUE); }
-    Find_handle(const Find_handle&) = delete;
-    Find_handle& operator=(const Find_handle&) = delete;
-    HANDLE get() const { return handle_; }
-    void reset(HANDLE handle)
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            FindClose(handle_);
-        handle_ = handle;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
-
 // Where the open folder really is, links and junctions resolved, so that no
 // link can be turned to point elsewhere between two renames.
 std::wstring Final_path_of(HANDLE folder)
@@ -106,7 +90,10 @@ bool Names_folder(const std::wstring& path, const BY_HANDLE_FILE_INFORMATION& he
 
 class Windows_open_folder : public Open_folder {
 public:
-    Windows_open_folder(Handle folder, const std::wstring& path) : folder_(std::move(folder)), base_(path)
+    Windows_open_folder(Handle folder, const std::wstring& path)
+        : folder_(std::move(folder)),
+          base_(path),
+          volume_serial_(Identity().device)
     {
         if (!base_.ends_with(L'\\'))
             base_.push_back(L'\\');
@@ -114,14 +101,23 @@ public:
 
     bool Next(Directory_entry& entry) override
     {
-        WIN32_FIND_DATAW data;
-        if (!Read_entry(data))
+        const FILE_ID_BOTH_DIR_INFO* information = Next_information();
+        if (!information)
             return false;
-        name_ = Bytes_of_wide(data.cFileName);
+        name_ = Bytes_of_wide(std::wstring_view(information->FileName, information->FileNameLength / sizeof(WCHAR)));
         entry.name = name_;
         // Links to folders carry the directory bit too.
-        entry.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.is_directory = (information->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.number = static_cast<std::uint64_t>(information->FileId.QuadPart);
         return true;
+    }
+
+    // The listing gave the file's number: no file is opened to learn it.
+    std::optional<File_identity> Identity_of_listed(const Directory_entry& entry) const override
+    {
+        if (entry.number == 0)
+            return Identity_of(entry.name);
+        return File_identity{entry.number, volume_serial_, 0};
     }
 
     void Rename(std::string_view old_name, std::string_view new_name) override
@@ -187,27 +183,35 @@ public:
     }
 
 private:
-    bool Read_entry(WIN32_FIND_DATAW& data)
+    // The entries come from the held folder itself, a buffer of them at a
+    // time, each with its file number: no path is resolved again to list it.
+    const FILE_ID_BOTH_DIR_INFO* Next_information()
     {
-        if (finished_)
-            return false;
-        if (!started_) {
+        if (!pending_) {
+            if (finished_)
+                return nullptr;
+            const FILE_INFO_BY_HANDLE_CLASS kind = started_ ? FileIdBothDirectoryInfo : FileIdBothDirectoryRestartInfo;
             started_ = true;
-            const std::wstring pattern = base_ + L"*";
-            search_.reset(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                           FIND_FIRST_EX_LARGE_FETCH));
-            finished_ = search_.get() == INVALID_HANDLE_VALUE;
-        } else {
-            finished_ = !FindNextFileW(search_.get(), &data);
+            // ERROR_NO_MORE_FILES at the end; any other failure ends the
+            // listing too, as readdir's does.
+            if (!GetFileInformationByHandleEx(folder_.get(), kind, entries_.data(),
+                                              static_cast<DWORD>(entries_.size() * sizeof entries_[0]))) {
+                finished_ = true;
+                return nullptr;
+            }
+            pending_ = reinterpret_cast<const std::byte*>(entries_.data());
         }
-        if (finished_)
-            search_.reset(INVALID_HANDLE_VALUE);
-        return !finished_;
+        const auto* information = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(pending_);
+        pending_ = information->NextEntryOffset != 0 ? pending_ + information->NextEntryOffset : nullptr;
+        return information;
     }
 
     Handle folder_;
     std::wstring base_;  // the folder's \\?\ path, ending in "\"
-    Find_handle search_;
+    std::uint64_t volume_serial_;
+    // 64 KiB of entries at a time, aligned as the entries' fields want.
+    std::vector<std::uint64_t> entries_ = std::vector<std::uint64_t>(8192);
+    const std::byte* pending_ = nullptr;  // the next entry of the buffer, if any
     bool started_ = false;
     bool finished_ = false;
     std::string name_;
