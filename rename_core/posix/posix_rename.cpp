@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <set>
@@ -232,6 +233,27 @@ std::int64_t Reservation_stamp_of(std::string_view token)
     return first + 2 * static_cast<std::int64_t>(checksum.Value() % (std::uint64_t{1} << 29));
 }
 
+// A file's time is a reservation's stamp, or the stamp moved by whole
+// quarters of an hour, as FAT's local time read in another time zone shows it.
+bool Bears_stamp(std::int64_t modified, std::int64_t stamp)
+{
+    constexpr std::int64_t quarter_hour = 15 * 60;
+    constexpr std::int64_t widest_time_zone_gap = 26 * 3600;
+    const std::int64_t shift = modified - stamp;
+    return shift % quarter_hour == 0 && shift >= -widest_time_zone_gap && shift <= widest_time_zone_gap;
+}
+
+constexpr std::string_view temporary_prefix = ".quillot-";
+
+// ".quillot-" and the 32 hexadecimal digits of a rename's token.
+bool Is_long_temporary_name(std::string_view name)
+{
+    if (!name.starts_with(temporary_prefix) || name.size() != temporary_prefix.size() + 32)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(temporary_prefix.size()), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // The routes a rename can take, each step that could leave a file under a
 // third name written ahead in the journal.
 class Rename_steps {
@@ -308,7 +330,8 @@ public:
     // until it is put back, and Left_under_temporary_name says so.
     int Rename_through_temporary_name(const char* old_name, const char* new_name)
     {
-        const std::string temporary = replace_trusted_ ? ".quillot-" + token_.Text() : Short_temporary_name();
+        const std::string temporary =
+            replace_trusted_ ? std::string(temporary_prefix) + token_.Text() : Short_temporary_name();
         // Only a name that is free goes into the journal, so that what is
         // found under it after a kill is ours.
         if (Exists(temporary.c_str()))
@@ -608,11 +631,20 @@ void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name
 std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
 {
     std::vector<Crash_repair> repairs;
-    const std::unique_ptr<State_folder> state_folder = open_state_folder_();
-    if (!state_folder)
-        return repairs;
+    std::set<std::string> journaled;
+    if (const std::unique_ptr<State_folder> state_folder = open_state_folder_())
+        Put_right_journaled(*state_folder, journaled, repairs);
+    // The routes that leave such names are taken where the numbers are made up.
+    if (Makes_numbers_up(folder_))
+        Put_right_unjournaled(journaled, repairs);
+    return repairs;
+}
+
+void Folder_renamer::Put_right_journaled(State_folder& state_folder, std::set<std::string>& journaled,
+                                         std::vector<Crash_repair>& repairs)
+{
     const Folder_identity identity = Identity();
-    for (Left_journal& journal : Left_journals(*state_folder, Full_path_of(folder_))) {
+    for (Left_journal& journal : Left_journals(state_folder, Full_path_of(folder_))) {
         bool acted = false;
         bool left = false;
         const bool same_folder = journal.Folder() == identity;
@@ -620,9 +652,12 @@ std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
         // Last step first: the step a kill cut short is undone before the
         // one that led to it.
         std::set<std::string> stamped;
-        for (const Journal_record& record : records)
+        for (const Journal_record& record : records) {
             if (record.kind == Journal_record::Kind::stamped)
                 stamped.insert(record.names[1]);
+            if (record.kind == Journal_record::Kind::temporary)
+                journaled.insert(record.names[1]);
+        }
         for (auto record = records.rbegin(); record != records.rend(); ++record) {
             const Outcome outcome = Put_right(*record, same_folder, stamped.contains(record->names[1]), repairs);
             acted = acted || outcome == Outcome::acted;
@@ -636,7 +671,45 @@ std::vector<Crash_repair> Folder_renamer::Put_right_killed_renames()
         if (!left && (acted || (same_folder && !Makes_numbers_up(folder_))))
             journal.Remove();
     }
-    return repairs;
+}
+
+// A run killed where no journal could be kept (no state folder, a full disk,
+// one removed under it) may leave, midway through a case-only rename, the
+// file under a temporary name of ours and, under its new name, the empty
+// reservation stamped from the same token: the leftovers prove themselves,
+// and the file takes that name. Only one such reservation, alone, will do;
+// a temporary name with none beside it stays, as the box said it would.
+void Folder_renamer::Put_right_unjournaled(const std::set<std::string>& journaled, std::vector<Crash_repair>& repairs)
+{
+    std::vector<std::string> temporaries;
+    std::vector<std::string> others;
+    const int listing = openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* directory = listing < 0 ? nullptr : fdopendir(listing);
+    if (!directory) {
+        if (listing >= 0)
+            close(listing);
+        return;
+    }
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (Is_long_temporary_name(name) && !journaled.contains(std::string(name)))
+            temporaries.emplace_back(name);
+        else if (name != "." && name != "..")
+            others.emplace_back(name);
+    }
+    closedir(directory);
+    for (const std::string& temporary : temporaries) {
+        const std::int64_t stamp = Reservation_stamp_of(temporary.substr(temporary_prefix.size()));
+        std::vector<std::string> reservations;
+        for (const std::string& other : others) {
+            File_status status;
+            if (calls_.fresh_status(folder_, other.c_str(), status) == 0 && status.size == 0 &&
+                Bears_stamp(status.modified, stamp))
+                reservations.push_back(other);
+        }
+        if (reservations.size() == 1 && calls_.rename(folder_, temporary.c_str(), reservations[0].c_str()) == 0)
+            repairs.push_back({Crash_repair::Kind::given_back, temporary, reservations[0]});
+    }
 }
 
 Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, bool same_folder, bool stamped,
@@ -705,11 +778,7 @@ bool Folder_renamer::Is_our_reservation_left(const Journal_record& record, bool 
     File_status status;
     if (calls_.fresh_status(folder_, reserved.c_str(), status) != 0 || status.size != 0)
         return false;
-    const std::int64_t stamp = std::strtoll(record.names[2].c_str(), nullptr, 10);
-    constexpr std::int64_t quarter_hour = 15 * 60;
-    constexpr std::int64_t widest_time_zone_gap = 26 * 3600;
-    const std::int64_t shift = status.modified - stamp;
-    if (shift % quarter_hour == 0 && shift >= -widest_time_zone_gap && shift <= widest_time_zone_gap)
+    if (Bears_stamp(status.modified, std::strtoll(record.names[2].c_str(), nullptr, 10)))
         return true;
     // Killed between its making and its stamp: made just after its record
     // was written, so not before that second (FAT keeps an even second,

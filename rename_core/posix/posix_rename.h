@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,10 @@ public:
 
 private:
     enum class Outcome { acted, nothing_to_do, left };
+    // journaled: the temporary names the journals speak of.
+    void Put_right_journaled(State_folder& state_folder, std::set<std::string>& journaled,
+                             std::vector<Crash_repair>& repairs);
+    void Put_right_unjournaled(const std::set<std::string>& journaled, std::vector<Crash_repair>& repairs);
     // same_folder: the journal's folder is this one by its identity.
     // stamped: the journal says the reservation record names was stamped.
     Outcome Put_right(const Journal_record& record, bool same_folder, bool stamped, std::vector<Crash_repair>& repairs);

@@ -669,6 +669,49 @@ TEST_P(Killed_on_stick, AnotherStickAtThePathLeavesTheJournalToItsOwn)
     unsetenv("XDG_STATE_HOME");
 }
 
+// A case-only rename killed at each of its calls where no journal can be
+// kept (a file stands where the state folder would be). Where the kill left
+// the file under a name of ours and, under its new name, the empty
+// reservation stamped from the same token, the next opening gives the file
+// that name from what the folder holds alone; elsewhere the file keeps one
+// of its names, or a name of ours with nothing of ours beside it.
+TEST_P(Killed_on_stick, KilledWithoutJournalTheLeftoversPutThemselvesRight)
+{
+    const std::string blocked = folder.path() + "/no-state-folder";
+    testing::Write_file(blocked, "a file in its place");
+    setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+    const Kill_case c{"case only", "f_abc", "f_ABC", false};
+    int put_right = 0;
+    for (int kill = 1;; ++kill) {
+        Start_afresh(c);
+        if (!Rename_killed_at(c, kill))
+            break;
+        const std::size_t entries_left = Entries().size();
+        const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
+        Folder_renamer(descriptor).Put_right_killed_renames();
+        close(descriptor);
+        // The kernel keeps a FUSE file's size a moment under each spelling.
+        image.Remount();
+        std::map<std::string, std::string> left = Entries();
+        const std::string where = "killed at call " + std::to_string(kill) + ": " + ::testing::PrintToString(left);
+        int photos = 0;
+        for (const auto& [name, content] : left) {
+            if (content == "photo")
+                photos += name == c.old_name || name == c.new_name || Is_temporary_name_of_ours(name);
+            else
+                // A reservation killed before its stamp, which nothing proves ours.
+                EXPECT_TRUE(content.empty() && name == c.new_name) << where;
+        }
+        EXPECT_EQ(photos, 1) << where;
+        put_right += entries_left == 2 && left.size() == 1 && left.contains(c.new_name);
+    }
+    // exFAT's driver is trusted with a rename over a reservation, so its
+    // case-only renames reach that kill; fusefat's take no reservation.
+    if (std::string(GetParam().label) == "fuse_exfat")
+        EXPECT_GT(put_right, 0);
+    unsetenv("XDG_STATE_HOME");
+}
+
 // The journal's disk fills at one byte of the journal after another, and the
 // rename is killed at each of its calls. Once the journal's heading is
 // written, the next opening finds every file where a whole record says it
