@@ -7,7 +7,9 @@
 #include "rename_core/windows/windows_handle.h"
 
 #include <windows.h>
+#include <winternl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -120,17 +122,30 @@ public:
         return File_identity{entry.number, volume_serial_, 0};
     }
 
+    // Both names are taken relative to the held folder, as renameat does on
+    // Linux: its path is never resolved again, so a folder moved or put in
+    // its place meanwhile, or a parent renamed, cannot send the rename
+    // elsewhere. ReplaceIfExists false: an existing new name fails the call
+    // (ERROR_ALREADY_EXISTS) and is left as it is.
     void Rename(std::string_view old_name, std::string_view new_name) override
     {
         if (!Is_name_windows_keeps(new_name))
             throw Io_error(io_code::invalid_file_name);
-        const std::wstring old_path = base_ + Wide_string_of(old_name);
-        const std::wstring new_path = base_ + Wide_string_of(new_name);
-        // No MOVEFILE_REPLACE_EXISTING: an existing new name fails the call
-        // (ERROR_ALREADY_EXISTS) and is left as it is. No MOVEFILE_COPY_ALLOWED:
-        // a rename, never a copy.
-        if (!MoveFileExW(old_path.c_str(), new_path.c_str(), 0))
-            throw Io_error(static_cast<int>(GetLastError()));
+        const Handle file = Open_in_folder(Wide_string_of(old_name));
+        const std::wstring wide_new = Wide_string_of(new_name);
+        const std::size_t name_bytes = wide_new.size() * sizeof(wchar_t);
+        std::vector<std::uint64_t> buffer((offsetof(FILE_RENAME_INFO, FileName) + name_bytes + 8) / 8 + 1);
+        auto* information = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        information->ReplaceIfExists = FALSE;
+        information->RootDirectory = folder_.get();
+        information->FileNameLength = static_cast<DWORD>(name_bytes);
+        std::copy(wide_new.begin(), wide_new.end(), information->FileName);
+        IO_STATUS_BLOCK status_block;
+        const NTSTATUS status =
+            NtSetInformationFile(file.get(), &status_block, information,
+                                 static_cast<ULONG>(buffer.size() * sizeof buffer[0]), FileRenameInformation);
+        if (status < 0)
+            throw Io_error(static_cast<int>(RtlNtStatusToDosError(status)));
     }
 
     Folder_identity Identity() const override
@@ -183,6 +198,27 @@ public:
     }
 
 private:
+    // The file name names in the held folder, opened to be renamed: the link
+    // itself where it is one, as a rename by path would take it.
+    Handle Open_in_folder(const std::wstring& name) const
+    {
+        UNICODE_STRING object_name;
+        object_name.Buffer = const_cast<PWSTR>(name.c_str());
+        object_name.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+        object_name.MaximumLength = object_name.Length;
+        OBJECT_ATTRIBUTES attributes;
+        InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder_.get(), nullptr);
+        IO_STATUS_BLOCK status_block;
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const NTSTATUS status = NtCreateFile(
+            &file, DELETE | SYNCHRONIZE, &attributes, &status_block, nullptr, 0,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+            FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+        if (status < 0)
+            throw Io_error(static_cast<int>(RtlNtStatusToDosError(status)));
+        return Handle(file);
+    }
+
     // The entries come from the held folder itself, a buffer of them at a
     // time, each with its file number: no path is resolved again to list it.
     const FILE_ID_BOTH_DIR_INFO* Next_information()

@@ -4,11 +4,11 @@
 
 namespace quillot {
 
-// The file-system layer over Win32's wide calls: FindFirstFileExW for the
-// listing, MoveFileExW without replacing for the renames, every path in its
-// \\?\ form so that no length limit or name rewriting applies. The folder
-// stays open for as long as its Open_folder lives, with no sharing for
-// delete, so that nothing can rename, move or delete it under the run.
+// The file-system layer over Win32's wide calls: the folder opened by its
+// \\?\ path, so that no length limit or name rewriting applies, then listed
+// and renamed in through its handle alone, never replacing a file. The
+// folder stays open for as long as its Open_folder lives, with no sharing
+// for delete, so that nothing can rename, move or delete it under the run.
 class Windows_file_system : public File_system {
 public:
     std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override;
