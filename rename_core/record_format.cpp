@@ -22,9 +22,10 @@ namespace {
 // large as the names. Version 2 adds the folder's birth time, each row's
 // print of its file's identity (eight hexadecimal digits and a space
 // before the name) and, to each state, the rows a run that never ended may
-// have renamed that no undo has looked at yet; version 1 is still read.
+// have renamed that no undo has looked at yet. Version 3 adds the rule's
+// options after the two texts. Versions 1 and 2 are still read.
 constexpr std::string_view record_heading_start = "quillot run record ";
-constexpr int record_version = 2;
+constexpr int record_version = 3;
 constexpr std::size_t max_heading_bytes = std::size_t{1} << 20;
 constexpr std::size_t heading_first_read_bytes = 4096;
 constexpr std::size_t max_states_bytes = std::size_t{64} << 20;
@@ -139,6 +140,41 @@ std::string Hex_of(std::uint32_t value)
     return hex;
 }
 
+// The options, one word each that is on, "-" when none is.
+constexpr std::string_view every_occurrence_word = "all";
+constexpr std::string_view ignore_case_word = "icase";
+constexpr std::string_view regular_expression_word = "regex";
+
+std::string Text_of(const Rule_options& options)
+{
+    std::string text;
+    for (const auto& [on, word] :
+         {std::pair{options.every_occurrence, every_occurrence_word}, std::pair{options.ignore_case, ignore_case_word},
+          std::pair{options.regular_expression, regular_expression_word}})
+        if (on)
+            text += (text.empty() ? "" : " ") + std::string(word);
+    return text.empty() ? "-" : text;
+}
+
+// Each word once, in the order written.
+std::optional<Rule_options> Rule_options_in(std::string_view text)
+{
+    Rule_options options;
+    if (text == "-")
+        return options;
+    std::string_view expected[] = {every_occurrence_word, ignore_case_word, regular_expression_word};
+    bool* flags[] = {&options.every_occurrence, &options.ignore_case, &options.regular_expression};
+    std::size_t next = 0;
+    for (const std::string_view word : Words_of(text)) {
+        while (next < std::size(expected) && expected[next] != word)
+            ++next;
+        if (next == std::size(expected))
+            return std::nullopt;
+        *flags[next++] = true;
+    }
+    return options.Any() ? std::optional(options) : std::nullopt;
+}
+
 std::optional<std::uint32_t> Fingerprint_in(std::string_view text)
 {
     std::uint32_t value = 0;
@@ -171,12 +207,13 @@ std::optional<Record_heading> Heading_in(const std::string& start)
     const auto identity = Field(text, "identity");
     const auto search = Field(text, "search");
     const auto replacement = Field(text, "replacement");
+    const auto options = heading.version >= 3 ? Field(text, "options") : std::optional<std::string_view>("-");
     const auto rows = Field(text, "rows");
     // Its own check, so that the history can tell a damaged heading without
     // reading the names.
     const std::size_t checked = start.size() - text.size();
     const auto heading_check = Field(text, "heading");
-    if (!time || !folder || !identity || !search || !replacement || !rows || !heading_check ||
+    if (!time || !folder || !identity || !search || !replacement || !options || !rows || !heading_check ||
         *heading_check != Checksum_of(std::string_view(start).substr(0, checked)))
         return std::nullopt;
     const std::vector<std::string_view> identity_words = Words_of(*identity);
@@ -185,9 +222,10 @@ std::optional<Record_heading> Heading_in(const std::string& start)
     const auto folder_path = Unescaped(*folder);
     const auto search_text = Unescaped(*search);
     const auto replacement_text = Unescaped(*replacement);
+    const auto rule_options = Rule_options_in(*options);
     const std::size_t identity_size = heading.version >= 2 ? 3 : 2;
     if (identity_words.size() != identity_size || rows_words.size() != 2 || !time_value || !folder_path ||
-        !search_text || !replacement_text || search_text->empty() || folder_path->empty())
+        !search_text || !replacement_text || !rule_options || search_text->empty() || folder_path->empty())
         return std::nullopt;
     const auto device = Number_of<std::uint64_t>(identity_words[0]);
     const auto inode = Number_of<std::uint64_t>(identity_words[1]);
@@ -203,6 +241,7 @@ std::optional<Record_heading> Heading_in(const std::string& start)
     heading.entry.folder_path = *folder_path;
     heading.entry.search = *search_text;
     heading.entry.replacement = *replacement_text;
+    heading.entry.options = *rule_options;
     heading.entry.rows = *row_count;
     heading.identity = {*device, *inode};
     heading.folder_born = *born;
@@ -432,9 +471,10 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
     heading += "\nidentity " + std::to_string(record.folder.device) + ' ' + std::to_string(record.folder.inode) + ' ' +
                std::to_string(record.folder_born);
     heading += "\nsearch ";
-    Append_escaped(heading, record.search);
+    Append_escaped(heading, record.rule.Search());
     heading += "\nreplacement ";
-    Append_escaped(heading, record.replacement);
+    Append_escaped(heading, record.rule.Replacement());
+    heading += "\noptions " + Text_of(record.rule.Options());
     heading += "\nrows " + std::to_string(rows) + ' ' + std::to_string(names_bytes) + '\n';
     heading += "heading " + Checksum_of(heading) + '\n';
     writer.Add(heading);

@@ -2,7 +2,6 @@
 
 #include "rename_core/crash_repairs_report.h"
 #include "rename_core/io_error.h"
-#include "rename_core/name_substitution.h"
 #include "rename_core/path_parts.h"
 #include "rename_core/run_history.h"
 
@@ -30,29 +29,61 @@ bool Is_acceptable_new_name(std::string_view name)
            name.find('\0') == std::string_view::npos;
 }
 
+// The rule as the window gives it now.
+Rename_rule Rule_of(Run_window& window)
+{
+    return Rename_rule(window.Search_text(), window.Replacement_text(), window.Rule_options_chosen());
+}
+
+// An edit made while the list is being made that does not make a rule
+// finds nothing more; the rule of the run, made once the list is, says
+// what is wrong.
+Rename_rule Rule_of_edited(Run_window& window)
+{
+    try {
+        return Rule_of(window);
+    } catch (const Rule_error&) {
+        return Rename_rule();
+    }
+}
+
+// A name the rule cannot be applied to ends the listing with the name
+// shown and pointed at.
+bool Matches_or_point_at(Run_window& window, const Rename_rule& rule, std::string_view name, const std::string& path)
+{
+    try {
+        return rule.Matches(name);
+    } catch (const Io_error&) {
+        window.Found_append(path);
+        window.Found_listing_done();
+        window.Found_failed(window.Found_count() - 1);
+        throw;
+    }
+}
+
 // Returns false when the user asked to stop while the list was being made.
 // Each listed file's identity is printed as it is listed: undo will give
 // back only the file the run found.
 bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::string& directory,
                             std::vector<std::uint32_t>& fingerprints)
 {
-    // Read again whenever the window has handled events: an edit made while
+    // Made again whenever the window has handled events: an edit made while
     // the list is being made applies to the entries examined after it.
-    std::string search = window.Search_text();
+    Rename_rule rule = Rule_of(window);
     // Every path starts with the folder: written once, each name after it.
     std::string path = Join_path(directory, "", style);
     const std::size_t folder_length = path.size();
     Directory_entry entry;
     while (folder.Next(entry)) {
         if (window.Process_pending_events())
-            search = window.Search_text();
+            rule = Rule_of_edited(window);
         if (window.Stop_requested())
             return false;
         if (Is_dot_entry(entry.name) || entry.is_directory)
             continue;
-        if (Contains(entry.name, search)) {
-            path.resize(folder_length);
-            path += entry.name;
+        path.resize(folder_length);
+        path += entry.name;
+        if (Matches_or_point_at(window, rule, entry.name, path)) {
             const std::optional<File_identity> identity = folder.Identity_of_listed(entry);
             fingerprints.push_back(identity ? Fingerprint_of(*identity) : 0);
             window.Found_append(path);
@@ -74,12 +105,26 @@ void Rename_or_point_at(Run_window& window, Open_folder& folder, std::size_t ind
     }
 }
 
+// The new name of row index's file; when none can be made (too long, or a
+// pattern that runs past the library's limit), the window points the user at
+// the row before the error goes on.
+std::optional<std::string> New_name_or_point_at(Run_window& window, const Run_record& record, std::size_t index,
+                                                std::string_view name)
+{
+    try {
+        return record.rule.New_name(name);
+    } catch (const Io_error&) {
+        window.Found_failed(index);
+        throw;
+    }
+}
+
 // Renames the file of row index, if its name holds the search text; true
 // when the run counts it.
 bool Rename_row(Run_window& window, Open_folder& folder, Run_record& record, std::size_t index)
 {
     const std::string_view name = window.Found_name(index);
-    const std::optional<std::string> new_name = New_name_of(name, record);
+    const std::optional<std::string> new_name = New_name_or_point_at(window, record, index, name);
     if (!new_name)
         return false;
     if (!Is_acceptable_new_name(*new_name)) {
@@ -142,6 +187,9 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
     // Read once, so that every listed path names the folder that was actually
     // read, even when the field is edited while the list is being made.
     const std::string directory = window.Directory_text();
+    // A search text or replacement that makes no rule is refused before the
+    // folder is read.
+    Rule_of(window);
     const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(directory + style.separator);
     const bool listed = !folder || Collect_matching_files(window, *folder, directory, record.fingerprints);
     window.Found_listing_done();
@@ -156,8 +204,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
         record.time =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
-        record.search = window.Search_text();
-        record.replacement = window.Replacement_text();
+        record.rule = Rule_of(window);
         std::unique_ptr<Recorded_run> recorded;
         if (history && window.Found_count() > 0) {
             recorded = history->Record_run(record, window);

@@ -29,7 +29,7 @@ std::string Tip_of_row(const Run_record& record, std::size_t row, std::string_vi
     }
     const std::string_view heading = failed_row ? ui_text::not_renamed_to : ui_text::renamed_to;
     try {
-        return std::string(heading) + New_name_of(name, record).value_or("");
+        return std::string(heading) + record.rule.New_name(name).value_or("");
     } catch (const std::exception& error) {
         // The new name could not be made (too long): that is the news.
         return std::string(heading) + error.what();

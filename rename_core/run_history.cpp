@@ -4,6 +4,7 @@
 #include "rename_core/path_parts.h"
 #include "rename_core/record_format.h"
 #include "rename_core/rename_run.h"
+#include "rename_core/ui_texts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -290,6 +291,17 @@ std::vector<std::uint32_t> Read_rows_into(Run_window& window, State_file& file, 
     return fingerprints;
 }
 
+// The rule a record names; nothing where this build cannot make it (a
+// pattern only a later library reads): such a record is not taken back.
+std::optional<Rename_rule> Rule_of(const Record_heading& heading)
+{
+    try {
+        return Rename_rule(heading.entry.search, heading.entry.replacement, heading.entry.options);
+    } catch (const Rule_error&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_window& window, Run_record& record)
@@ -306,7 +318,8 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
         states = heading ? States_of(*file, *heading, &check) : std::nullopt;
     } catch (const Io_error&) {
     }
-    if (!states || !heading->entry.folder_path.ends_with(native_path_style.separator)) {
+    std::optional<Rename_rule> rule = states ? Rule_of(*heading) : std::nullopt;
+    if (!rule || !heading->entry.folder_path.ends_with(native_path_style.separator)) {
         found_unreadable_.insert(id);
         throw Unreadable_record_error(heading ? heading->entry.folder_path : std::string());
     }
@@ -324,8 +337,7 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
     record.folder = heading->identity;
     record.folder_born = heading->folder_born;
     record.time = heading->listed_at;
-    record.search = heading->entry.search;
-    record.replacement = heading->entry.replacement;
+    record.rule = std::move(*rule);
     record.fingerprints = std::move(fingerprints);
     record.record_id = id;
     if (const std::optional<State_line>& last = states->last) {
@@ -407,6 +419,22 @@ bool Has_run_to_take_back(const Run_record& record, Run_history& history)
                        [&](const History_entry& entry) { return Ctrl_z_stops_at(entry, history); });
 }
 
+namespace {
+
+std::string Rule_as_shown(const History_entry& entry)
+{
+    std::string text = "« " + entry.search + " » → « " + entry.replacement + " »";
+    std::string said;
+    for (const auto& [on, words] : {std::pair{entry.options.every_occurrence, ui_text::every_occurrence_said},
+                                    std::pair{entry.options.ignore_case, ui_text::ignore_case_said},
+                                    std::pair{entry.options.regular_expression, ui_text::regular_expression_said}})
+        if (on)
+            said += (said.empty() ? "" : ", ") + std::string(words);
+    return said.empty() ? text : text + " (" + said + ")";
+}
+
+}  // namespace
+
 std::vector<std::string> History_row_texts(const History_entry& entry)
 {
     if (entry.busy)
@@ -423,7 +451,7 @@ std::vector<std::string> History_row_texts(const History_entry& entry)
     else if (!entry.ended)
         files += " ou plus (interrompu)";
     static constexpr std::string_view taken_back[] = {"non", "en partie", "oui"};
-    return {date, Folder_as_shown(entry.folder_path), "« " + entry.search + " » → « " + entry.replacement + " »", files,
+    return {date, Folder_as_shown(entry.folder_path), Rule_as_shown(entry), files,
             std::string(taken_back[static_cast<int>(entry.taken_back)])};
 }
 

@@ -31,6 +31,7 @@ struct History_entry {
     std::string folder_path;
     std::string search;
     std::string replacement;
+    Rule_options options;
     std::size_t rows = 0;
     std::size_t renamed_files = 0;  // by the run, as far as its record tells
     Taken_back taken_back = Taken_back::no;

@@ -1,25 +1,12 @@
 #include "rename_core/run_record.h"
 
-#include "rename_core/name_substitution.h"
-
 #include <algorithm>
 
 namespace quillot {
 
-std::optional<std::string> New_name_of(std::string_view name, const Run_record& record)
-{
-    // One search, where Contains and then Replace_in_name would make two.
-    if (record.search.empty())
-        return std::nullopt;
-    const std::size_t position = name.find(record.search);
-    if (position == std::string_view::npos)
-        return std::nullopt;
-    return Replace_match(name, position, record.search.size(), record.replacement);
-}
-
 bool Changes_name(std::string_view name, const Run_record& record)
 {
-    const std::optional<std::string> new_name = New_name_of(name, record);
+    const std::optional<std::string> new_name = record.rule.New_name(name);
     return new_name && *new_name != name;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/rename_rule.h"
 
 #include <cstddef>
 #include <optional>
@@ -28,8 +29,8 @@ struct Run_record {
     // When the listing ended, in nanoseconds since 1970: every file the run
     // listed was born by then. 0 where a record does not tell it.
     std::int64_t time = 0;
-    std::string search;
-    std::string replacement;
+    // The texts and options the run was given, ready to make new names.
+    Rename_rule rule;
     // Rows [0, rows_done) of the found list have been through the renaming:
     // each whose new name differs from its name carries it now.
     std::size_t rows_done = 0;
@@ -53,11 +54,6 @@ struct Run_record {
 
     bool Can_undo() const { return renamed_files > 0 || rows_maybe_done > rows_done; }
 };
-
-// The new name the run gives a listed file, or nothing when its name does not
-// hold the search text (it was edited while the list was being made) and the
-// file is left alone.
-std::optional<std::string> New_name_of(std::string_view name, const Run_record& record);
 
 // True when the run, once it has reached the file, gives it a name other
 // than its own.

@@ -17,6 +17,8 @@ public:
     virtual std::string Directory_text() = 0;
     virtual std::string Search_text() = 0;
     virtual std::string Replacement_text() = 0;
+    // How the search text is read: the window's three options.
+    virtual Rule_options Rule_options_chosen() = 0;
 
     virtual void Found_clear() = 0;
     virtual void Found_append(std::string_view path) = 0;

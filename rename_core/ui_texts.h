@@ -11,6 +11,10 @@ inline constexpr std::string_view directory_label = "Répertoire:";
 inline constexpr std::string_view search_label = "Chercher:";
 inline constexpr std::string_view replace_label = "Remplacer:";
 inline constexpr std::string_view run_button = "Lancer";
+// The rule's options, with the letter that Alt toggles each by marked "&".
+inline constexpr std::string_view every_occurrence_option = "&Toutes les occurrences";
+inline constexpr std::string_view ignore_case_option = "&Ignorer la casse";
+inline constexpr std::string_view regular_expression_option = "&Expression régulière";
 inline constexpr std::string_view credit_line = "© Quillot";
 inline constexpr std::string_view undo_command = "Annuler le renommage";
 inline constexpr std::string_view help_command = "Aide";
@@ -31,6 +35,10 @@ inline constexpr std::string_view clear_history = "Effacer l'historique";
 inline constexpr std::string_view close_window = "Fermer";
 inline constexpr std::string_view clear_history_question =
     "Effacer tout l'historique ? Les renommages qu'il garde ne pourront plus être annulés.";
+// Beside a run's two texts, the options it was given.
+inline constexpr std::string_view every_occurrence_said = "toutes les occurrences";
+inline constexpr std::string_view ignore_case_said = "casse ignorée";
+inline constexpr std::string_view regular_expression_said = "expression régulière";
 inline constexpr std::string_view history_columns[] = {"Date", "Répertoire", "Remplacement", "Fichiers", "Annulé"};
 
 inline constexpr std::string_view about_window_caption = "What About File Quillot.";

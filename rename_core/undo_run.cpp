@@ -96,7 +96,7 @@ private:
     bool Is_runs_own_file(std::size_t row) const
     {
         const std::uint32_t print = Fingerprint_at(record_, row);
-        const std::optional<std::string> new_name = New_name_of(window_.Found_name(row), record_);
+        const std::optional<std::string> new_name = record_.rule.New_name(window_.Found_name(row));
         const std::optional<File_identity> identity = new_name ? folder_.Identity_of(*new_name) : std::nullopt;
         return print != 0 && identity && Is_listed_file(record_, row, *identity);
     }
@@ -107,7 +107,7 @@ private:
     std::optional<int> Give_back(std::size_t row, Counted counted)
     {
         const std::string_view name = window_.Found_name(row);
-        const std::optional<std::string> new_name = New_name_of(name, record_);
+        const std::optional<std::string> new_name = record_.rule.New_name(name);
         if (!new_name || *new_name == name)
             return std::nullopt;
         if (Fingerprint_at(record_, row) != 0) {
@@ -183,7 +183,7 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
     std::size_t present = 0;
     for (const std::size_t row : rows) {
         const std::string_view name = window.Found_name(row);
-        const std::optional<std::string> new_name = New_name_of(name, record);
+        const std::optional<std::string> new_name = record.rule.New_name(name);
         if (!new_name || *new_name == name)
             continue;
         ++expected;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -127,9 +128,11 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
     setAutoFillBackground(true);
     setAcceptDrops(true);
     move(552, 307);
-    resize(814, 418);
+    // The classic window's size, and a row below it for the rule's options.
+    resize(814, 442);
 
     Create_controls();
+    Create_rule_options();
     Create_actions();
     Name_for_assistive_technology();
     Connect_handlers();
@@ -176,6 +179,22 @@ void TForm1::Create_controls()
     Button_run->setGeometry(740, 21, 73, 40);
 
     Edit_file_replace = Make_edit(this, {128, 92, 357, 21});
+}
+
+// In a row under the found list, left to right as Tab takes them, each as
+// wide as its label needs.
+void TForm1::Create_rule_options()
+{
+    int left = 16;
+    const auto make = [this, &left](std::string_view text) {
+        auto* box = new QCheckBox(Text_of(text), this);
+        box->setGeometry(left, 417, box->sizeHint().width(), 20);
+        left += box->width() + 16;
+        return box;
+    };
+    CheckBox_every_occurrence = make(quillot::ui_text::every_occurrence_option);
+    CheckBox_ignore_case = make(quillot::ui_text::ignore_case_option);
+    CheckBox_regular_expression = make(quillot::ui_text::regular_expression_option);
 }
 
 void TForm1::Create_actions()
@@ -240,6 +259,9 @@ void TForm1::Set_tab_order()
     setTabOrder(Edit_file_replace, ListBox_file_found);
     setTabOrder(ListBox_file_found, DirectoryOutline1);
     setTabOrder(DirectoryOutline1, Button_run);
+    setTabOrder(Button_run, CheckBox_every_occurrence);
+    setTabOrder(CheckBox_every_occurrence, CheckBox_ignore_case);
+    setTabOrder(CheckBox_ignore_case, CheckBox_regular_expression);
 }
 
 void TForm1::Update_undo_action()
@@ -372,6 +394,12 @@ std::string TForm1::Search_text()
 std::string TForm1::Replacement_text()
 {
     return Bytes_of(Edit_file_replace->text());
+}
+
+quillot::Rule_options TForm1::Rule_options_chosen()
+{
+    return {CheckBox_every_occurrence->isChecked(), CheckBox_ignore_case->isChecked(),
+            CheckBox_regular_expression->isChecked()};
 }
 
 void TForm1::Found_clear()

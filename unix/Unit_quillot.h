@@ -14,6 +14,7 @@
 class Found_list_model;
 class Found_list_view;
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,11 @@ public:
     QLineEdit* Edit_file_replace;
     QToolButton* SpeedButton2;
     QLabel* Label11;
+    // How the search text is read: all off at start, the first occurrence
+    // of the text as typed.
+    QCheckBox* CheckBox_every_occurrence;
+    QCheckBox* CheckBox_ignore_case;
+    QCheckBox* CheckBox_regular_expression;
     // "Annuler le renommage": in the found list's context menu, and Ctrl+Z
     // where the focus is not in an edit field.
     QAction* Action_undo_run;
@@ -74,6 +80,7 @@ private:
     class Run_guard;
 
     void Create_controls();
+    void Create_rule_options();
     void Create_actions();
     void Name_for_assistive_technology();
     void Connect_handlers();
@@ -84,6 +91,7 @@ private:
     std::string Directory_text() override;
     std::string Search_text() override;
     std::string Replacement_text() override;
+    quillot::Rule_options Rule_options_chosen() override;
     void Found_clear() override;
     void Found_append(std::string_view path) override;
     void Found_listing_done() override;

@@ -371,5 +371,101 @@ INSTANTIATE_TEST_SUITE_P(Cases, Bad_new_name,
                                            Bad_name_case{".x", "x", ""}, Bad_name_case{"..x", "x", ""},
                                            Bad_name_case{"x", "x", std::string("a\0b", 3)}));
 
+struct Option_run_case {
+    const char* label;
+    Rule_options options;
+    std::string search;
+    std::string replacement;
+    Names renamed;  // the folder's names after the run, sorted
+};
+
+// The same folder, the same texts but for the options: each option changes
+// what the run renames, and the count says so.
+const Names option_folder = {"IMG_1_img.jpg", "img_2.jpg", "notes.txt"};
+const Option_run_case option_run_cases[] = {
+    {"none", {}, "img", "photo", {"IMG_1_photo.jpg", "notes.txt", "photo_2.jpg"}},
+    {"every occurrence", {.every_occurrence = true}, "_", "-", {"IMG-1-img.jpg", "img-2.jpg", "notes.txt"}},
+    {"every occurrence, any case",
+     {.every_occurrence = true, .ignore_case = true},
+     "img",
+     "p",
+     {"notes.txt", "p_1_p.jpg", "p_2.jpg"}},
+    {"ignore case", {.ignore_case = true}, "img", "p", {"notes.txt", "p_1_img.jpg", "p_2.jpg"}},
+    {"regular expression",
+     {.regular_expression = true},
+     R"(^(\w+)\.(jpg|txt)$)",
+     "$2.$1",
+     {"jpg.IMG_1_img", "jpg.img_2", "txt.notes"}},
+};
+
+class Option_run : public ::testing::TestWithParam<Option_run_case> {};
+
+TEST_P(Option_run, ChangesWhatTheRunRenames)
+{
+    const Option_run_case& c = GetParam();
+    Temp_directory folder;
+    for (const std::string& name : option_folder)
+        folder.Create_file(name);
+    Recording_run_window window;
+    window.directory = folder.path();
+    window.search = c.search;
+    window.replacement = c.replacement;
+    window.options = c.options;
+    Native_file_system file_system;
+    Run_record record;
+    Run_rename(window, file_system, record);
+    Names names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.renamed) << c.label;
+    EXPECT_EQ(record.rule.Options(), c.options) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Option_run, ::testing::ValuesIn(option_run_cases));
+
+// Refused when "Lancer" is pressed: nothing listed, nothing renamed, and
+// the message says where the text is wrong.
+TEST_F(Rename_run_test, ExpressionThatDoesNotCompileIsRefusedBeforeListing)
+{
+    folder.Create_file("a_2009");
+    window.found = {"left from before"};
+    window.search = "(20";
+    window.options.regular_expression = true;
+    EXPECT_THROW(Run(), Rule_error);
+    EXPECT_TRUE(window.found.empty());
+    EXPECT_EQ(window.events_processed, 0) << "the folder was read";
+    EXPECT_EQ(folder.Names(), (Names{"a_2009"}));
+}
+
+// A pattern whose matching runs away stops the run at the first name it
+// runs away on, pointed at, before anything is renamed.
+TEST_F(Rename_run_test, RunawayPatternStopsTheRunAtThatFile)
+{
+    const std::string runaway = std::string(100, 'a') + "!";
+    folder.Create_file("aa");
+    folder.Create_file(runaway);
+    window.search = "(a+)+$";
+    window.options.regular_expression = true;
+    EXPECT_EQ(Run_expecting_error(), io_code::match_limit_reached);
+    ASSERT_FALSE(window.found.empty());
+    EXPECT_EQ(window.failed_rows, (std::vector<std::size_t>{window.found.size() - 1}));
+    EXPECT_EQ(Name_part(window.found.back(), native_path_style), runaway);
+    EXPECT_TRUE(window.listing_done);
+    Names names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names{"aa", runaway}));
+}
+
+// An option ticked while the list is being made applies to the entries
+// examined after it, as an edit of the search text does.
+TEST_F(Rename_run_test, OptionTickedWhileListingAppliesToLaterEntries)
+{
+    folder.Create_file("X_2009");
+    window.search = "x_";
+    window.replacement = "y_";
+    window.on_events = [](Recording_run_window& w) { w.options.ignore_case = true; };
+    Run();
+    EXPECT_EQ(folder.Names(), (Names{"y_2009"}));
+}
+
 }  // namespace
 }  // namespace quillot

@@ -654,7 +654,9 @@ TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
         };
     };
     const Damage damages[] = {
-        {"foreign version", replace("record 2", "record 9")},
+        {"foreign version", replace("record 3", "record 9")},
+        {"an option unknown", replace("options -", "options every")},
+        {"options out of order", replace("options -", "options regex all")},
         {"a byte of the time", flip(good.find("time ") + 6)},
         {"a byte of the folder", flip(good.find("folder ") + 8)},
         {"a byte of a name", flip(good.find('\n', names_start) + 2)},
@@ -694,6 +696,49 @@ TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
         EXPECT_THROW(Undo_recorded_run(restarted, file_system, fresh, restarted_history, id), Unreadable_record_error)
             << label;
         EXPECT_EQ(Names_and_contents(folder), renamed) << label;
+    }
+}
+
+// Each mode's run is written with its texts and options, read back as
+// written, shown with its options, and taken back after a restart by the
+// recorded rule, whatever the window's options are then.
+TEST_F(Run_history_test, RunOfEachModeIsTakenBackAfterARestartByItsOwnRule)
+{
+    struct Mode {
+        Rule_options options;
+        std::string search;
+        std::string replacement;
+        std::string shown;
+    };
+    const Mode modes[] = {
+        {{.every_occurrence = true}, "_", " ", "« _ » → «   » (toutes les occurrences)"},
+        {{.ignore_case = true}, "é", "E", "« é » → « E » (casse ignorée)"},
+        {{.every_occurrence = true, .ignore_case = true, .regular_expression = true},
+         R"((\d)(?<x>[a-z]))",
+         "${x}$1$$",
+         "« (\\d)(?<x>[a-z]) » → « ${x}$1$$ » (toutes les occurrences, casse ignorée, expression "
+         "régulière)"},
+    };
+    const Names names = {"É_1a_2B_x.txt", "été_3c.txt", "plain"};
+    for (const Mode& mode : modes) {
+        Temp_directory here;
+        for (const std::string& name : names)
+            here.Create_file(name);
+        const auto before = Names_and_contents(here);
+        window.directory = here.path();
+        window.search = mode.search;
+        window.replacement = mode.replacement;
+        window.options = mode.options;
+        Run_recorded(history);
+        ASSERT_NE(Names_and_contents(here), before) << mode.shown;
+        const History_entry entry = Restarted_history().Entries().at(0);
+        EXPECT_EQ(entry.search, mode.search);
+        EXPECT_EQ(entry.replacement, mode.replacement);
+        EXPECT_EQ(entry.options, mode.options) << mode.shown;
+        EXPECT_EQ(History_row_texts(entry).at(2), mode.shown);
+        window.options = {};
+        Undo_after_restart();
+        EXPECT_EQ(Names_and_contents(here), before) << mode.shown;
     }
 }
 

@@ -162,8 +162,7 @@ TEST_F(Undo_order_test, ChainIsTakenBackLastFirst)
     window.found = {folder.File_path("ab"), folder.File_path("aab")};
     record.folder_path = folder.path() + native_path_style.separator;
     record.folder = file_system.Open_folder_at(record.folder_path)->Identity();
-    record.search = "a";
-    record.replacement = "";
+    record.rule = Rename_rule("a", "");
     record.rows_done = 2;
     record.renamed_files = 2;
 

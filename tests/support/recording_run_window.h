@@ -18,6 +18,7 @@ public:
     std::string directory;
     std::string search;
     std::string replacement;
+    Rule_options options;
     std::vector<std::string> found;
     bool listing_done = false;
     std::vector<std::size_t> failed_rows;
@@ -36,6 +37,7 @@ public:
     std::string Directory_text() override { return directory; }
     std::string Search_text() override { return search; }
     std::string Replacement_text() override { return replacement; }
+    Rule_options Rule_options_chosen() override { return options; }
 
     void Found_clear() override
     {

@@ -13,8 +13,7 @@ namespace {
 quillot::Run_record Record_2009_to_2010()
 {
     quillot::Run_record record;
-    record.search = "2009";
-    record.replacement = "2010";
+    record.rule = quillot::Rename_rule("2009", "2010");
     return record;
 }
 
@@ -187,8 +186,7 @@ private slots:
     void unchanged_name_carries_no_mark()
     {
         quillot::Run_record record;
-        record.search = "2009";
-        record.replacement = "2009";
+        record.rule = quillot::Rename_rule("2009", "2009");
         record.rows_done = 1;
         Found_list_model model(record);
         model.Append("/p/a_2009");

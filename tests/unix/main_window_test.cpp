@@ -10,6 +10,7 @@
 #include "unix/widgets/Found_list_view.h"
 #include "unix/widgets/Text_bytes.h"
 
+#include <QCheckBox>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,8 +326,11 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(QApplication::focusWidget(), form.Edit_find_path);
-        const QList<QWidget*> expected = {form.Edit_file_search,  form.Edit_file_replace, form.ListBox_file_found,
-                                          form.DirectoryOutline1, form.Button_run,        form.Edit_find_path};
+        const QList<QWidget*> expected = {form.Edit_file_search,     form.Edit_file_replace,
+                                          form.ListBox_file_found,   form.DirectoryOutline1,
+                                          form.Button_run,           form.CheckBox_every_occurrence,
+                                          form.CheckBox_ignore_case, form.CheckBox_regular_expression,
+                                          form.Edit_find_path};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
