@@ -152,6 +152,13 @@ void TForm1::Create_controls()
     });
     Button_run = Make_child(window_, WC_BUTTONW, text::run_button, WS_TABSTOP | BS_PUSHBUTTON, IDC_BUTTON_RUN);
     Edit_file_replace = Make_edit(window_, IDC_EDIT_FILE_REPLACE);
+    constexpr DWORD check_box = WS_TABSTOP | BS_AUTOCHECKBOX;
+    CheckBox_every_occurrence =
+        Make_child(window_, WC_BUTTONW, text::every_occurrence_option, check_box, IDC_CHECKBOX_EVERY_OCCURRENCE);
+    CheckBox_ignore_case =
+        Make_child(window_, WC_BUTTONW, text::ignore_case_option, check_box, IDC_CHECKBOX_IGNORE_CASE);
+    CheckBox_regular_expression =
+        Make_child(window_, WC_BUTTONW, text::regular_expression_option, check_box, IDC_CHECKBOX_REGULAR_EXPRESSION);
 }
 
 // Every place and font follows the monitor's dots per inch.
@@ -164,8 +171,9 @@ void TForm1::Lay_out(UINT dpi)
     caption_font_ = std::make_unique<Font>(layout::caption_font_height, dpi);
     for (const HWND control : {Label_file_search, Label_directory, Label1})
         Set_font(control, *caption_font_);
-    for (const HWND control : {Label11, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
-                               DirectoryOutline1->hwnd(), Button_run, Edit_file_replace})
+    for (const HWND control :
+         {Label11, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path, DirectoryOutline1->hwnd(), Button_run,
+          Edit_file_replace, CheckBox_every_occurrence, CheckBox_ignore_case, CheckBox_regular_expression})
         Set_font(control, *font_);
     Place(Label_file_search, layout::label_file_search, dpi);
     Place(Label_directory, layout::label_directory, dpi);
@@ -178,6 +186,9 @@ void TForm1::Lay_out(UINT dpi)
     Place(DirectoryOutline1->hwnd(), layout::directory_outline1, dpi);
     Place(Button_run, layout::button_run, dpi);
     Place(Edit_file_replace, layout::edit_file_replace, dpi);
+    Place(CheckBox_every_occurrence, layout::check_box_every_occurrence, dpi);
+    Place(CheckBox_ignore_case, layout::check_box_ignore_case, dpi);
+    Place(CheckBox_regular_expression, layout::check_box_regular_expression, dpi);
     ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
     ListBox_file_found->Set_dpi(dpi);
     DirectoryOutline1->Set_dpi(dpi);
@@ -188,7 +199,7 @@ void TForm1::Lay_out(UINT dpi)
 }
 
 // Tab goes through the controls in their stacking order: path, search,
-// replacement, list, tree, "Lancer". Each label stands just before its
+// replacement, list, tree, "Lancer", then the rule's options. Each label stands just before its
 // field, which is where a screen reader looks for a field's name.
 void TForm1::Order_for_keyboard()
 {
@@ -201,6 +212,9 @@ void TForm1::Order_for_keyboard()
                           ListBox_file_found->hwnd(),
                           DirectoryOutline1->hwnd(),
                           Button_run,
+                          CheckBox_every_occurrence,
+                          CheckBox_ignore_case,
+                          CheckBox_regular_expression,
                           SpeedButton2,
                           Label11};
     HWND previous = HWND_TOP;
@@ -499,6 +513,12 @@ std::string TForm1::Search_text()
 std::string TForm1::Replacement_text()
 {
     return Text_of(Edit_file_replace);
+}
+
+quillot::Rule_options TForm1::Rule_options_chosen()
+{
+    const auto checked = [](HWND box) { return Button_GetCheck(box) == BST_CHECKED; };
+    return {checked(CheckBox_every_occurrence), checked(CheckBox_ignore_case), checked(CheckBox_regular_expression)};
 }
 
 void TForm1::Found_clear()

@@ -39,6 +39,11 @@ public:
     HWND Edit_file_replace = nullptr;
     HWND SpeedButton2 = nullptr;
     HWND Label11 = nullptr;
+    // How the search text is read: all off at start, the first occurrence
+    // of the text as typed.
+    HWND CheckBox_every_occurrence = nullptr;
+    HWND CheckBox_ignore_case = nullptr;
+    HWND CheckBox_regular_expression = nullptr;
 
     void DirectoryOutline1Change(HWND sender);
     void Button_runClick(HWND sender);
@@ -87,6 +92,7 @@ private:
     std::string Directory_text() override;
     std::string Search_text() override;
     std::string Replacement_text() override;
+    quillot::Rule_options Rule_options_chosen() override;
     void Found_clear() override;
     void Found_append(std::string_view path) override;
     void Found_listing_done() override;

@@ -27,10 +27,20 @@ TEST(Layout, ScalesWithTheMonitorsDotsPerInch)
 TEST(Layout, ControlsFitTheClientAreaWithoutOverlap)
 {
     namespace layout = main_layout;
-    const Control_place places[] = {layout::label_file_search,   layout::label_directory,  layout::label1,
-                                    layout::speed_button2,       layout::label11,          layout::edit_file_search,
-                                    layout::list_box_file_found, layout::edit_find_path,   layout::directory_outline1,
-                                    layout::button_run,          layout::edit_file_replace};
+    const Control_place places[] = {layout::label_file_search,
+                                    layout::label_directory,
+                                    layout::label1,
+                                    layout::speed_button2,
+                                    layout::label11,
+                                    layout::edit_file_search,
+                                    layout::list_box_file_found,
+                                    layout::edit_find_path,
+                                    layout::directory_outline1,
+                                    layout::button_run,
+                                    layout::edit_file_replace,
+                                    layout::check_box_every_occurrence,
+                                    layout::check_box_ignore_case,
+                                    layout::check_box_regular_expression};
     for (const Control_place& place : places) {
         EXPECT_LE(place.left + place.width, layout::client_size.cx);
         EXPECT_LE(place.top + place.height, layout::client_size.cy);
@@ -45,8 +55,8 @@ TEST(Layout, ControlsFitTheClientAreaWithoutOverlap)
         }
 }
 
-// The outer bounds the window was designed with: 830 x 457 at 96 dpi with
-// the classic sizeable frame.
+// The outer bounds the window was designed with (830 x 457 at 96 dpi with
+// the classic sizeable frame), and the row of options below.
 TEST(Layout, WindowBoundsHoldTheDesignedClientArea)
 {
     const SIZE size = Window_size_for_client(main_layout::client_size, WS_OVERLAPPEDWINDOW, 0, 96);
