@@ -1,8 +1,9 @@
 // Runs the real main window in this process on a folder: fills the fields,
 // presses "Lancer", closes the count box as soon as it shows, then takes the
 // run back with the undo, and prints what each cost, one "name=value" a line.
-// Usage: quillot_window_bench [--rename-delay-us N | --bare-loop] FOLDER SEARCH REPLACEMENT
-// With a delay, every rename first sleeps that long, as on slow storage.
+// Usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop]
+//        FOLDER SEARCH REPLACEMENT
+// With --rule, that option of the rule is ticked before "Lancer". With a delay, every rename first sleeps that long, as on slow storage.
 // With --bare-loop, the window comes up the same way, and then the floor's
 // bare loop renames in its process instead of a run (window_floor_s): what
 // the floor costs in a process that holds a window and its folder tree.
@@ -16,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,10 +154,28 @@ int Time_bare_loop(char* argv[])
     return 0;
 }
 
+// The box of the rule's option named, or null for a name of none.
+QCheckBox* Rule_option_box(TForm1& form, std::string_view name)
+{
+    if (name == "all")
+        return form.CheckBox_every_occurrence;
+    if (name == "icase")
+        return form.CheckBox_ignore_case;
+    if (name == "regex")
+        return form.CheckBox_regular_expression;
+    return nullptr;
+}
+
 int main(int argc, char* argv[])
 {
     int rename_delay_us = 0;
     bool bare_loop = false;
+    const char* rule = nullptr;
+    if (argc >= 3 && std::strcmp(argv[1], "--rule") == 0) {
+        rule = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc == 6 && std::strcmp(argv[1], "--rename-delay-us") == 0) {
         rename_delay_us = std::atoi(argv[2]);
         argv += 2;
@@ -166,7 +186,8 @@ int main(int argc, char* argv[])
         --argc;
     }
     if (argc != 4) {
-        std::fputs("usage: quillot_window_bench [--rename-delay-us N | --bare-loop] FOLDER SEARCH REPLACEMENT\n",
+        std::fputs("usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop] FOLDER "
+                   "SEARCH REPLACEMENT\n",
                    stderr);
         return 2;
     }
@@ -191,6 +212,14 @@ int main(int argc, char* argv[])
     form.Edit_find_path->setText(Text_of(argv[1]));
     form.Edit_file_search->setText(Text_of(argv[2]));
     form.Edit_file_replace->setText(Text_of(argv[3]));
+    if (rule) {
+        QCheckBox* box = Rule_option_box(form, rule);
+        if (!box) {
+            std::fprintf(stderr, "no option of the rule is named %s\n", rule);
+            return 2;
+        }
+        box->setChecked(true);
+    }
 
     Paint_counter paint_counter;
     form.ListBox_file_found->viewport()->installEventFilter(&paint_counter);
