@@ -1,7 +1,7 @@
 """Prints, one per line, the role and name of every accessible object of the
 running program whose application name is given, as a screen reader sees
-them through AT-SPI; a table's line also gives its column count, and a
-labelled object's the name of its label."""
+them through AT-SPI; a table's line also gives its column count, a check
+box's whether it is checked, and a labelled object's the name of its label."""
 
 import sys
 import time
@@ -32,6 +32,8 @@ def walk(node, depth=0):
             pass
         print(line, flush=True)
         return
+    if node.getRole() == pyatspi.ROLE_CHECK_BOX:
+        line += '\tchecked=' + ('yes' if node.getState().contains(pyatspi.STATE_CHECKED) else 'no')
     for relation in node.getRelationSet():
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets() > 0:
             line += f'\tlabelled-by={relation.getTarget(0).name}'
