@@ -434,6 +434,9 @@ TEST_F(Rename_run_test, ExpressionThatDoesNotCompileIsRefusedBeforeListing)
     EXPECT_TRUE(window.found.empty());
     EXPECT_EQ(window.events_processed, 0) << "the folder was read";
     EXPECT_EQ(folder.Names(), (Names{"a_2009"}));
+    // The text is at fault before any folder is looked for.
+    window.directory = folder.File_path("missing");
+    EXPECT_THROW(Run(), Rule_error);
 }
 
 // A pattern whose matching runs away stops the run at the first name it
