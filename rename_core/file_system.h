@@ -107,6 +107,11 @@ public:
     // directory text names the root. Null when the folder cannot be opened
     // (no such folder, no right to read it).
     virtual std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) = 0;
+
+    // The code of the error a rename to new_name would end with whatever the
+    // folder holds (too long, a name the system refuses), told without
+    // touching the disk; nothing when only trying tells.
+    virtual std::optional<int> Refusal_of_new_name(std::string_view /*new_name*/) const { return std::nullopt; }
 };
 
 }  // namespace quillot

@@ -60,4 +60,15 @@ std::string Folder_as_shown(std::string_view folder_path)
     return std::string(path);
 }
 
+bool Is_dot_entry(std::string_view name)
+{
+    return name == "." || name == "..";
+}
+
+bool Is_acceptable_new_name(std::string_view name)
+{
+    return !name.empty() && !Is_dot_entry(name) && !Has_split_character(name, native_path_style) &&
+           name.find('\0') == std::string_view::npos;
+}
+
 }  // namespace quillot

@@ -34,6 +34,14 @@ std::string_view Name_part(std::string_view path, const Path_style& style);
 // one call a byte as with find_first_of: every new name is checked.
 bool Has_split_character(std::string_view text, const Path_style& style);
 
+// "." or "..": the folder itself or its parent, never one of its files.
+bool Is_dot_entry(std::string_view name);
+
+// A new name a run may give a file of the folder: not one that would move
+// it out of its folder, name the folder itself, or be cut short by the
+// system at a NUL byte.
+bool Is_acceptable_new_name(std::string_view name);
+
 // A folder's full path as the user reads it, from the form the system is
 // told (Windows' long-path form, a separator at the end): the root keeps
 // its separator.

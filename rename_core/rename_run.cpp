@@ -16,19 +16,6 @@ namespace {
 
 constexpr const Path_style& style = native_path_style;
 
-bool Is_dot_entry(std::string_view name)
-{
-    return name == "." || name == "..";
-}
-
-// A name that would move the file out of its folder, name the folder itself,
-// or be cut short by the system at a NUL byte.
-bool Is_acceptable_new_name(std::string_view name)
-{
-    return !name.empty() && !Is_dot_entry(name) && !Has_split_character(name, style) &&
-           name.find('\0') == std::string_view::npos;
-}
-
 // The rule as the window gives it now.
 Rename_rule Rule_of(Run_window& window)
 {

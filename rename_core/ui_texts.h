@@ -26,6 +26,19 @@ inline constexpr std::string_view not_renamed_to = "Pas renommé en : ";
 // The tooltip of a row an undo could not give back, before the reason.
 inline constexpr std::string_view not_given_back = "Pas remis à son ancien nom : ";
 
+// The line under the list, that says what "Lancer" would do.
+inline constexpr std::string_view no_file_will_be_renamed = "Aucun fichier ne sera renommé";
+inline constexpr std::string_view one_file_will_be_renamed = "1 fichier sera renommé";
+inline constexpr std::string_view files_will_be_renamed = " fichiers seront renommés";
+inline constexpr std::string_view run_will_stop_at = ", puis le renommage s'arrêtera : ";
+inline constexpr std::string_view one_file_not_reached = " (1 fichier non atteint)";
+inline constexpr std::string_view files_not_reached = " fichiers non atteints";
+inline constexpr std::string_view name_taken = "existe déjà";
+inline constexpr std::string_view folder_unreadable =
+    "Aucun fichier ne sera renommé : le répertoire ne peut pas être lu";
+// The second column of the found list.
+inline constexpr std::string_view new_name_column = "Nouveau nom";
+
 // The history of runs, and its window.
 inline constexpr std::string_view history_command = "Historique des renommages…";
 inline constexpr std::string_view history_window_caption = "Historique des renommages";

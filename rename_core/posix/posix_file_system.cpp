@@ -1,5 +1,6 @@
 #include "rename_core/posix/posix_file_system.h"
 
+#include "rename_core/io_error.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/start_folder.h"
 
@@ -160,6 +161,13 @@ std::optional<std::string> Start_folder_of(const std::string& path)
     if (!S_ISDIR(status.st_mode))
         full.erase(std::max<std::size_t>(full.rfind('/'), 1));
     return full;
+}
+
+std::optional<int> Posix_file_system::Refusal_of_new_name(std::string_view new_name) const
+{
+    if (new_name.size() > NAME_MAX)
+        return io_code::name_too_long;
+    return std::nullopt;
 }
 
 }  // namespace quillot

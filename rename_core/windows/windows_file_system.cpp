@@ -333,4 +333,14 @@ std::optional<std::string> Start_folder_of(const std::string& path)
     return Bytes_of_wide(full);
 }
 
+std::optional<int> Windows_file_system::Refusal_of_new_name(std::string_view new_name) const
+{
+    if (!Is_name_windows_keeps(new_name))
+        return io_code::invalid_file_name;
+    constexpr std::size_t longest_name_units = 255;  // NTFS, FAT and exFAT alike
+    if (Wide_string_of(new_name).size() > longest_name_units)
+        return io_code::name_too_long;
+    return std::nullopt;
+}
+
 }  // namespace quillot

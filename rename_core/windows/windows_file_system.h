@@ -12,6 +12,8 @@ namespace quillot {
 class Windows_file_system : public File_system {
 public:
     std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override;
+    // A name Windows does not keep as given, or longer than 255 UTF-16 units.
+    std::optional<int> Refusal_of_new_name(std::string_view new_name) const override;
 };
 
 }  // namespace quillot

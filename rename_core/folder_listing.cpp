@@ -1,0 +1,101 @@
+#include "rename_core/folder_listing.h"
+
+#include "rename_core/path_parts.h"
+
+namespace quillot {
+
+namespace {
+
+// The name with its ASCII letters' case turned over, if it has any.
+std::optional<std::string> Case_turned(std::string_view name)
+{
+    std::string turned(name);
+    bool turned_any = false;
+    for (char& byte : turned) {
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
+            byte = static_cast<char>(byte ^ 0x20);
+            turned_any = true;
+        }
+    }
+    return turned_any ? std::optional(turned) : std::nullopt;
+}
+
+// Asked of the disk with a name the listing does not hold: one that differs
+// from a listed one by case alone is found only where case is folded. With
+// no letter to turn, the system's kind of file system answers.
+bool Probe_case_folding(const Open_folder& folder, const Folder_listing& listing)
+{
+    // A few names are enough: each is looked for among all.
+    constexpr int names_tried = 8;
+    int tried = 0;
+    for (std::size_t index = 0; index < listing.Count() && tried < names_tried; ++index) {
+        const std::optional<std::string> turned = Case_turned(listing.Name(index));
+        if (!turned)
+            continue;
+        ++tried;
+        bool listed = false;
+        for (std::size_t other = 0; other < listing.Count() && !listed; ++other)
+            listed = listing.Name(other) == *turned;
+        if (!listed)
+            return folder.Holds(*turned);
+    }
+#ifdef _WIN32
+    return true;
+#else
+    return !folder.Has_stable_identity();
+#endif
+}
+
+}  // namespace
+
+std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, const std::string& directory,
+                                                   const std::atomic<bool>& cancelled)
+{
+    const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(directory + native_path_style.separator);
+    if (!folder)
+        return std::nullopt;
+    Folder_listing listing;
+    listing.directory_ = directory;
+    Directory_entry entry;
+    while (folder->Next(entry)) {
+        if (cancelled.load(std::memory_order_relaxed))
+            return std::nullopt;
+        if (!Is_dot_entry(entry.name))
+            listing.Add(entry.name, entry.is_directory);
+    }
+    listing.folds_case_ = Probe_case_folding(*folder, listing);
+    return listing;
+}
+
+void Folder_listing::Add(std::string_view name, bool is_directory)
+{
+    names_.append(name);
+    ends_.push_back(static_cast<std::uint32_t>(names_.size()) | (is_directory ? directory_bit : 0));
+}
+
+std::string_view Folder_listing::Name(std::size_t index) const
+{
+    const std::size_t start = index == 0 ? 0 : ends_[index - 1] & ~directory_bit;
+    const std::size_t end = ends_[index] & ~directory_bit;
+    return std::string_view(names_).substr(start, end - start);
+}
+
+std::string Case_folded(std::string_view name)
+{
+    std::string folded(name);
+    for (std::size_t index = 0; index < folded.size(); ++index) {
+        auto& byte = reinterpret_cast<unsigned char&>(folded[index]);
+        if (byte >= 'A' && byte <= 'Z') {
+            byte = static_cast<unsigned char>(byte + 0x20);
+        } else if (byte == 0xc3 && index + 1 < folded.size()) {
+            // Latin-1's capitals, U+00C0 to U+00DE less the multiplication sign.
+            auto& next = reinterpret_cast<unsigned char&>(folded[index + 1]);
+            if (next >= 0x80 && next <= 0x9e && next != 0x97)
+                next = static_cast<unsigned char>(next + 0x20);
+            ++index;
+        }
+    }
+    return folded;
+}
+
+}  // namespace quillot

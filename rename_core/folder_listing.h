@@ -1,0 +1,54 @@
+#pragma once
+
+#include "rename_core/file_system.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillot {
+
+// A folder's entries as one reading found them, in the order the system
+// gave them, which is the order a run lists them in: what the preview asks
+// every keystroke, read once per folder. The names lie end to end in one
+// buffer: a million names weigh their bytes and four more each.
+class Folder_listing {
+public:
+    Folder_listing() = default;
+
+    // Reads the folder the directory text names as a run reads it (the same
+    // separator put after it). Nothing when the folder cannot be opened or
+    // cancelled was set meanwhile.
+    static std::optional<Folder_listing> Read(File_system& file_system, const std::string& directory,
+                                              const std::atomic<bool>& cancelled);
+
+    const std::string& Directory() const { return directory_; }
+    std::size_t Count() const { return ends_.size(); }
+    std::string_view Name(std::size_t index) const;
+    // A folder is in the way of a new name, never renamed itself.
+    bool Is_directory(std::size_t index) const { return (ends_[index] & directory_bit) != 0; }
+    // The folder's file system takes names that differ only by case for the
+    // same name (FAT, exFAT, NTFS, a case-folding ext4 folder).
+    bool Folds_case() const { return folds_case_; }
+
+private:
+    static constexpr std::uint32_t directory_bit = 0x80000000U;
+
+    void Add(std::string_view name, bool is_directory);
+    std::string directory_;
+    std::string names_;
+    std::vector<std::uint32_t> ends_;
+    bool folds_case_ = false;
+};
+
+// The name with the letters whose case a case-folding file system ignores
+// made small, as far as ASCII and Latin-1 go: the rest is compared as it
+// stands.
+std::string Case_folded(std::string_view name);
+
+}  // namespace quillot

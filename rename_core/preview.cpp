@@ -1,0 +1,187 @@
+#include "rename_core/preview.h"
+
+#include "rename_core/io_error.h"
+#include "rename_core/name_set.h"
+#include "rename_core/path_parts.h"
+#include "rename_core/ui_texts.h"
+
+namespace quillot {
+
+namespace {
+
+// How often the cancel flag is looked at: a keystroke's worth of work is
+// given up within a few thousand names.
+constexpr std::size_t rows_between_looks = 4096;
+
+// The run's listing: the files whose names the rule finds. A name the rule
+// cannot be applied to ends it, as it ends the run's, before any rename.
+bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std::atomic<bool>& cancelled,
+               Preview& preview)
+{
+    for (std::size_t entry = 0; entry < listing.Count(); ++entry) {
+        if (entry % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
+            return false;
+        if (listing.Is_directory(entry))
+            continue;
+        try {
+            if (!rule.Matches(listing.Name(entry)))
+                continue;
+        } catch (const Io_error& error) {
+            preview.entries.push_back(static_cast<std::uint32_t>(entry));
+            preview.failed_row = preview.entries.size() - 1;
+            preview.failure_code = error.code();
+            return true;
+        }
+        preview.entries.push_back(static_cast<std::uint32_t>(entry));
+    }
+    return true;
+}
+
+// The run's renaming, row by row, against the names the folder holds at
+// each row's turn: those listed less the files renamed away, and the new
+// names given so far.
+class Renaming_pass {
+public:
+    Renaming_pass(const Folder_listing& listing, const File_system& file_system, Preview& preview)
+        : listing_(listing),
+          file_system_(file_system),
+          preview_(preview),
+          listed_(listing.Count(), listing.Folds_case(),
+                  [&listing](std::uint32_t entry) { return listing.Name(entry); }),
+          given_(preview.entries.size(), listing.Folds_case(),
+                 [&preview](std::uint32_t row) { return preview.New_name(row); }),
+          renamed_away_(listing.Count(), false)
+    {
+        for (std::size_t entry = 0; entry < listing.Count(); ++entry)
+            listed_.Insert(static_cast<std::uint32_t>(entry));
+    }
+
+    // The verdict of row, its new name added to the preview's.
+    Row_verdict Decide(std::size_t row, const Rename_rule& rule)
+    {
+        const std::uint32_t entry = preview_.entries[row];
+        const std::string_view name = listing_.Name(entry);
+        std::optional<std::string> new_name;
+        try {
+            new_name = rule.New_name(name);
+        } catch (const Io_error& error) {
+            return Fail(error.code());
+        }
+        preview_.new_names += new_name.value_or(std::string(name));
+        preview_.new_name_ends.push_back(static_cast<std::uint32_t>(preview_.new_names.size()));
+        if (!new_name)
+            return Row_verdict::unchanged;
+        if (!Is_acceptable_new_name(*new_name))
+            return Fail(io_code::invalid_file_name);
+        if (*new_name == name)
+            return Row_verdict::unchanged;
+        if (const std::optional<int> refusal = file_system_.Refusal_of_new_name(*new_name))
+            return Fail(*refusal);
+        if (Is_taken(*new_name, entry))
+            return Fail(io_code::already_exists);
+        renamed_away_[entry] = true;
+        given_.Insert(static_cast<std::uint32_t>(row));
+        ++preview_.renamed;
+        return Row_verdict::renamed;
+    }
+
+private:
+    Row_verdict Fail(int code)
+    {
+        preview_.failure_code = code;
+        return Row_verdict::failed;
+    }
+
+    // Taken by a listed entry still under its name (the file itself aside:
+    // a change of case alone renames it where case is folded), or by a name
+    // given to an earlier row.
+    bool Is_taken(std::string_view new_name, std::uint32_t entry) const
+    {
+        const auto still_there = [&](std::uint32_t other) { return other != entry && !renamed_away_[other]; };
+        return listed_.Find_if(new_name, still_there) || given_.Find_if(new_name, [](std::uint32_t) { return true; });
+    }
+
+    using Name_of = std::function<std::string_view(std::uint32_t)>;
+    const Folder_listing& listing_;
+    const File_system& file_system_;
+    Preview& preview_;
+    Name_set<Name_of> listed_;
+    Name_set<Name_of> given_;
+    std::vector<bool> renamed_away_;
+};
+
+}  // namespace
+
+std::string_view Preview::New_name(std::size_t row) const
+{
+    const std::size_t start = row == 0 ? 0 : new_name_ends[row - 1];
+    return std::string_view(new_names).substr(start, new_name_ends[row] - start);
+}
+
+std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
+                                    const File_system& file_system, const std::atomic<bool>& cancelled)
+{
+    Preview preview;
+    if (!List_rows(listing, rule, cancelled, preview))
+        return std::nullopt;
+    preview.verdicts.assign(preview.Count(), Row_verdict::not_reached);
+    if (preview.failed_row) {
+        // The listing ended the run: no row was renamed, and the failed one
+        // keeps its name.
+        preview.new_names = listing.Name(preview.entries.back());
+        preview.new_name_ends.assign(preview.Count(), 0);
+        preview.new_name_ends.back() = static_cast<std::uint32_t>(preview.new_names.size());
+        preview.verdicts.back() = Row_verdict::failed;
+        return preview;
+    }
+    preview.new_name_ends.reserve(preview.Count());
+    Renaming_pass pass(listing, file_system, preview);
+    for (std::size_t row = 0; row < preview.Count(); ++row) {
+        if (row % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
+            return std::nullopt;
+        preview.verdicts[row] = pass.Decide(row, rule);
+        if (preview.verdicts[row] == Row_verdict::failed) {
+            preview.failed_row = row;
+            break;
+        }
+    }
+    // Rows not reached show the name the rule would give them, as far as it can.
+    for (std::size_t row = preview.new_name_ends.size(); row < preview.Count(); ++row) {
+        std::optional<std::string> new_name;
+        try {
+            new_name = rule.New_name(listing.Name(preview.entries[row]));
+        } catch (const Io_error&) {
+        }
+        preview.new_names += new_name.value_or("");
+        preview.new_name_ends.push_back(static_cast<std::uint32_t>(preview.new_names.size()));
+    }
+    return preview;
+}
+
+std::string Failure_reason(const Preview& preview, std::size_t row)
+{
+    if (preview.failed_row != row)
+        return {};
+    if (preview.failure_code == io_code::already_exists)
+        return "« " + std::string(preview.New_name(row)) + " » " + std::string(ui_text::name_taken);
+    return Io_error_message(preview.failure_code);
+}
+
+std::string Preview_line(const Preview& preview)
+{
+    std::string line = preview.renamed == 0 ? std::string(ui_text::no_file_will_be_renamed)
+                       : preview.renamed == 1
+                           ? std::string(ui_text::one_file_will_be_renamed)
+                           : std::to_string(preview.renamed) + std::string(ui_text::files_will_be_renamed);
+    if (!preview.failed_row)
+        return line;
+    const std::size_t not_reached = preview.Count() - *preview.failed_row - 1;
+    line += std::string(ui_text::run_will_stop_at) + Failure_reason(preview, *preview.failed_row);
+    if (not_reached == 1)
+        line += std::string(ui_text::one_file_not_reached);
+    else if (not_reached > 1)
+        line += " (" + std::to_string(not_reached) + std::string(ui_text::files_not_reached) + ")";
+    return line;
+}
+
+}  // namespace quillot
