@@ -107,6 +107,12 @@ public:
     // directory text names the root. Null when the folder cannot be opened
     // (no such folder, no right to read it).
     virtual std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) = 0;
+    // The same for a listing alone, as the preview reads: what a killed run
+    // left there is not put right, so that reading changes nothing.
+    virtual std::unique_ptr<Open_folder> Open_folder_to_read(const std::string& folder_path)
+    {
+        return Open_folder_at(folder_path);
+    }
 
     // The code of the error a rename to new_name would end with whatever the
     // folder holds (too long, a name the system refuses), told without

@@ -51,7 +51,7 @@ bool Probe_case_folding(const Open_folder& folder, const Folder_listing& listing
 std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, const std::string& directory,
                                                    const std::atomic<bool>& cancelled)
 {
-    const std::unique_ptr<Open_folder> folder = file_system.Open_folder_at(directory + native_path_style.separator);
+    const std::unique_ptr<Open_folder> folder = file_system.Open_folder_to_read(directory + native_path_style.separator);
     if (!folder)
         return std::nullopt;
     Folder_listing listing;

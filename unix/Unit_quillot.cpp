@@ -7,10 +7,12 @@
 #include "unix/Unit_Form_history.h"
 #include "unix/widgets/Directory_outline.h"
 #include "unix/widgets/Error_report.h"
+#include "unix/widgets/Folder_preview.h"
 #include "unix/widgets/Form_style.h"
 #include "unix/widgets/Found_list_model.h"
 #include "unix/widgets/Found_list_view.h"
 #include "unix/widgets/Modal_box.h"
+#include "unix/widgets/Preview_list_model.h"
 #include "unix/widgets/Text_bytes.h"
 
 #include <QAction>
@@ -89,6 +91,8 @@ public:
     explicit Run_guard(TForm1& form) : form_(form), focus_(QApplication::focusWidget())
     {
         form_.pacing_.Restart();
+        form_.Show_run_list();
+        form_.preview_->Follow_disk_changes(false);
         form_.Button_run->setEnabled(false);
         form_.Action_undo_run->setEnabled(false);
         form_.found_list_->Set_failed_row(std::nullopt);
@@ -102,6 +106,7 @@ public:
         form_.run_.End();
         form_.found_list_->Show_rows_done();
         form_.DirectoryOutline1->Follow_disk_changes(true);
+        form_.preview_->Follow_disk_changes(true);
         form_.unsetCursor();
         form_.Button_run->setEnabled(true);
         form_.Update_undo_action();
@@ -128,11 +133,13 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
     setAutoFillBackground(true);
     setAcceptDrops(true);
     move(552, 307);
-    // The classic window's size, and a row below it for the rule's options.
-    resize(814, 442);
+    // The classic window's size, and below it a row for the rule's options
+    // and the preview's line.
+    resize(814, 462);
 
     Create_controls();
     Create_rule_options();
+    Create_preview();
     Create_actions();
     Name_for_assistive_technology();
     Connect_handlers();
@@ -197,6 +204,40 @@ void TForm1::Create_rule_options()
     CheckBox_regular_expression = make(quillot::ui_text::regular_expression_option);
 }
 
+// The preview starts with the window, on its empty fields, and shows in the
+// found list until a run or an undo fills the list.
+void TForm1::Create_preview()
+{
+    Label_preview = Make_label(this, {}, {16, 440, 782, 18}, Ms_sans_serif_font(11));
+    preview_list_ = new Preview_list_model(this);
+    preview_ = new Folder_preview(this);
+    ListBox_file_found->setModel(preview_list_);
+    connect(preview_, &Folder_preview::Ready, this, &TForm1::Show_preview);
+}
+
+void TForm1::Preview_fields_changed()
+{
+    preview_->Set_folder(Directory_text());
+    preview_->Set_rule(Search_text(), Replacement_text(), Rule_options_chosen());
+    if (run_.Idle())
+        preview_in_list_ = true;
+}
+
+void TForm1::Show_preview(std::shared_ptr<const Preview_shown> shown)
+{
+    Label_preview->setText(Text_of(shown->line));
+    preview_list_->Show(std::move(shown));
+    if (preview_in_list_ && run_.Idle() && ListBox_file_found->model() != preview_list_)
+        ListBox_file_found->setModel(preview_list_);
+}
+
+void TForm1::Show_run_list()
+{
+    preview_in_list_ = false;
+    if (ListBox_file_found->model() != found_list_)
+        ListBox_file_found->setModel(found_list_);
+}
+
 void TForm1::Create_actions()
 {
     Action_help = new QAction(Text_of(quillot::ui_text::help_command), this);
@@ -250,6 +291,11 @@ void TForm1::Connect_handlers()
             [this] { Report_errors([this] { Action_undo_runTriggered(Action_undo_run); }); });
     connect(Action_history, &QAction::triggered, this,
             [this] { Report_errors([this] { Action_historyTriggered(Action_history); }); });
+    for (QLineEdit* field : {Edit_find_path, Edit_file_search, Edit_file_replace})
+        connect(field, &QLineEdit::textChanged, this, &TForm1::Preview_fields_changed);
+    for (QCheckBox* option : {CheckBox_every_occurrence, CheckBox_ignore_case, CheckBox_regular_expression})
+        connect(option, &QCheckBox::toggled, this, &TForm1::Preview_fields_changed);
+    Preview_fields_changed();
 }
 
 void TForm1::Set_tab_order()
@@ -326,6 +372,15 @@ void TForm1::End_program()
     ending_ = true;
     run_.Request_stop();
     QApplication::closeAllWindows();
+}
+
+// Back in the window, the folder may have changed while nothing watched it
+// (a network folder, a stick), so it is read again.
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        preview_->Read_again();
+    QWidget::changeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -11,8 +11,11 @@
 #include <memory>
 #include <string>
 
+class Folder_preview;
 class Found_list_model;
 class Found_list_view;
+class Preview_list_model;
+struct Preview_shown;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -47,6 +50,8 @@ public:
     QCheckBox* CheckBox_every_occurrence;
     QCheckBox* CheckBox_ignore_case;
     QCheckBox* CheckBox_regular_expression;
+    // What "Lancer" would do, in one line under the options.
+    QLabel* Label_preview;
     // "Annuler le renommage": in the found list's context menu, and Ctrl+Z
     // where the focus is not in an edit field.
     QAction* Action_undo_run;
@@ -71,6 +76,7 @@ public:
     void End_program();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -81,6 +87,12 @@ private:
 
     void Create_controls();
     void Create_rule_options();
+    void Create_preview();
+    // The fields or the options changed: the list shows the preview again.
+    void Preview_fields_changed();
+    void Show_preview(std::shared_ptr<const Preview_shown> shown);
+    // A run or an undo fills the list with its own rows.
+    void Show_run_list();
     void Create_actions();
     void Name_for_assistive_technology();
     void Connect_handlers();
@@ -111,6 +123,9 @@ private:
     quillot::Run_record last_run_;
     quillot::Run_history history_;
     Found_list_model* found_list_;
+    Preview_list_model* preview_list_ = nullptr;
+    Folder_preview* preview_ = nullptr;
+    bool preview_in_list_ = true;
     std::unique_ptr<quillot::File_system> file_system_;
     quillot::Run_control run_;
     quillot::Event_pacing pacing_;

@@ -18,10 +18,11 @@ namespace {
 
 class Posix_open_folder : public Open_folder {
 public:
-    explicit Posix_open_folder(DIR* directory)
+    // Unless only read, what a run killed here left is put right first.
+    Posix_open_folder(DIR* directory, bool put_right)
         : directory_(directory),
           renamer_(dirfd(directory)),
-          repairs_(renamer_.Put_right_killed_renames()),
+          repairs_(put_right ? renamer_.Put_right_killed_renames() : std::vector<Crash_repair>{}),
           numbers_made_up_(Makes_numbers_up(dirfd(directory)))
     {}
     Posix_open_folder(const Posix_open_folder&) = delete;
@@ -145,7 +146,15 @@ std::unique_ptr<Open_folder> Posix_file_system::Open_folder_at(const std::string
     DIR* directory = opendir(folder_path.c_str());
     if (!directory)
         return nullptr;
-    return std::make_unique<Posix_open_folder>(directory);
+    return std::make_unique<Posix_open_folder>(directory, true);
+}
+
+std::unique_ptr<Open_folder> Posix_file_system::Open_folder_to_read(const std::string& folder_path)
+{
+    DIR* directory = opendir(folder_path.c_str());
+    if (!directory)
+        return nullptr;
+    return std::make_unique<Posix_open_folder>(directory, false);
 }
 
 std::optional<std::string> Start_folder_of(const std::string& path)

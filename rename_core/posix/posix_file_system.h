@@ -9,6 +9,7 @@ namespace quillot {
 class Posix_file_system : public File_system {
 public:
     std::unique_ptr<Open_folder> Open_folder_at(const std::string& folder_path) override;
+    std::unique_ptr<Open_folder> Open_folder_to_read(const std::string& folder_path) override;
     // Longer than NAME_MAX bytes.
     std::optional<int> Refusal_of_new_name(std::string_view new_name) const override;
 };

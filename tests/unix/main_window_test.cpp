@@ -10,6 +10,7 @@
 #include "unix/widgets/Found_list_view.h"
 #include "unix/widgets/Text_bytes.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -318,6 +319,63 @@ private slots:
             QCOMPARE(form.DirectoryOutline1->Directory(), path);
         }
         QDir::setCurrent(start);
+    }
+
+    // Typing shows every new name and the line, and touches nothing on
+    // disk; a row whose new name exists carries the cross and its reason; a
+    // file another program makes under a new name shows as a conflict; and
+    // "Lancer" then renames what the preview said.
+    void preview_shows_new_names_and_conflicts_before_the_run()
+    {
+        Temp_directory folder;
+        folder.Create_file("a_2009");
+        folder.Create_file("b_2009");
+        TForm1 form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        const auto row_text = [&](int row) {
+            return form.ListBox_file_found->model()->index(row, 0).data().toString();
+        };
+        QTRY_COMPARE(form.Label_preview->text(), QString("2 fichiers seront renommés"));
+        QCOMPARE(form.ListBox_file_found->model()->rowCount(), 2);
+        const QString path = Path_text(folder.path());
+        QCOMPARE((QSet<QString>{row_text(0), row_text(1)}),
+                 (QSet<QString>{path + "/a_2009 → a_2010", path + "/b_2009 → b_2010"}));
+        QCOMPARE(folder.Names(), (std::vector<std::string>{"a_2009", "b_2009"}));
+
+        // Another program takes a new name: the preview hears of it.
+        folder.Create_file("b_2010", "another's");
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label_preview->text().contains("« b_2010 » existe déjà"), 2000);
+        const QAbstractItemModel* list = form.ListBox_file_found->model();
+        int failed = -1;
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (!list->index(row, 0).data(Qt::DecorationRole).isNull())
+                failed = row;
+        QVERIFY(failed >= 0);
+        QVERIFY(row_text(failed).contains("b_2009 → b_2010"));
+        QCOMPARE(list->index(failed, 0).data(Qt::ToolTipRole).toString(), QString("« b_2010 » existe déjà"));
+
+        // The run does what the preview said: the rows before the cross
+        // renamed, the crossed one not.
+        Box_answerer seen;
+        Press_run(form);
+        QTRY_VERIFY(seen.shown);
+        QVERIFY(folder.Content("b_2009") == "b_2009");
+        QCOMPARE(folder.Content("b_2010"), std::string("another's"));
+        QCOMPARE(std::filesystem::exists(folder.File_path("a_2010")), failed == 1);
+    }
+
+    // An expression that does not compile empties the list, and the line
+    // says why in the run's words.
+    void preview_says_why_an_expression_does_not_compile()
+    {
+        Temp_directory folder;
+        folder.Create_file("a_2009");
+        TForm1 form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "(2009", "x"));
+        QTRY_COMPARE(form.Label_preview->text(), QString("Aucun fichier ne sera renommé"));
+        form.CheckBox_regular_expression->setChecked(true);
+        QTRY_VERIFY(form.Label_preview->text().startsWith("L'expression régulière est incorrecte à la fin : "));
+        QCOMPARE(form.ListBox_file_found->model()->rowCount(), 0);
     }
 
     void tab_order_starts_in_path_field()
