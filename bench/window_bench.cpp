@@ -1,12 +1,14 @@
 // Runs the real main window in this process on a folder: fills the fields,
 // presses "Lancer", closes the count box as soon as it shows, then takes the
 // run back with the undo, and prints what each cost, one "name=value" a line.
-// Usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop]
+// Usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop | --preview]
 //        FOLDER SEARCH REPLACEMENT
-// With --rule, that option of the rule is ticked before "Lancer". With a delay, every rename first sleeps that long, as on slow storage.
-// With --bare-loop, the window comes up the same way, and then the floor's
-// bare loop renames in its process instead of a run (window_floor_s): what
-// the floor costs in a process that holds a window and its folder tree.
+// With --preview, nothing is renamed: the search text is typed a key at a
+// time over the folder's preview, and what the last key cost is printed
+// beside a bare reading of the folder.
+// With --rule, that option of the rule is ticked before "Lancer". With a delay, every rename first sleeps that long, as
+// on slow storage. With --bare-loop, the window comes up the same way, and then the floor's bare loop renames in its
+// process instead of a run (window_floor_s): what the floor costs in a process that holds a window and its folder tree.
 #include "bare_rename_loop.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <thread>
 
@@ -137,7 +142,73 @@ double Time_ms(const std::function<void()>& action)
     return Now_ms() - start;
 }
 
+// A bare reading of the folder, readdir alone: what the preview's every
+// keystroke is weighed against.
+double Bare_listing_ms(const char* folder)
+{
+    const double start = Now_ms();
+    DIR* directory = opendir(folder);
+    if (!directory)
+        return -1;
+    std::size_t entries = 0;
+    while (readdir(directory))
+        ++entries;
+    closedir(directory);
+    return entries > 0 ? Now_ms() - start : -1;
+}
+
+// Waits for the preview to show the line given; false after ten minutes.
+bool Wait_for_preview_line(TForm1& form, const QString& line)
+{
+    return QTest::qWaitFor([&] { return form.Label_preview->text() == line; }, 600'000);
+}
+
 }  // namespace
+
+// The search text typed a key at a time, as a person types, over a folder
+// already read: the last key's whole preview against a bare reading of the
+// folder, the window's longest wait while typing, and the memory the
+// preview holds a row.
+int Time_preview(TForm1& form, char* argv[])
+{
+    const std::size_t heap_before = mallinfo2().uordblks;
+    form.Edit_find_path->setText(Text_of(argv[1]));
+    if (!Wait_for_preview_line(form, "Aucun fichier ne sera renommé"))
+        return 1;
+    double listing_ms = Bare_listing_ms(argv[1]);
+    for (int again = 0; again < 2; ++again)
+        listing_ms = std::min(listing_ms, Bare_listing_ms(argv[1]));
+    double pressed = -1;
+    double shown = -1;
+    // The first preview handed to the list after the last key is that key's:
+    // those of the keys before it are dropped once it is asked for.
+    QObject::connect(form.ListBox_file_found->model(), &QAbstractItemModel::modelReset, [&] {
+        if (pressed >= 0 && shown < 0)
+            shown = Now_ms();
+    });
+    Event_loop_gaps gaps;
+    gaps.Split_at(&pressed);
+    const QString search = Text_of(argv[2]);
+    form.Edit_file_search->setFocus();
+    for (int key = 0; key < search.size(); ++key) {
+        if (key == search.size() - 1)
+            pressed = Now_ms();
+        QTest::keyClicks(form.Edit_file_search, search.mid(key, 1));
+        if (key < search.size() - 1)
+            QTest::qWait(80);
+    }
+    if (!QTest::qWaitFor([&] { return shown >= 0; }, 600'000))
+        return 1;
+    const std::size_t heap_after = mallinfo2().uordblks;
+    const int files = form.ListBox_file_found->model()->rowCount();
+    std::printf("preview_rows=%d\n", files);
+    std::printf("preview_ms=%.3f\n", shown - pressed);
+    std::printf("bare_listing_ms=%.3f\n", listing_ms);
+    std::printf("preview_vs_listing=%.3f\n", (shown - pressed) / listing_ms);
+    std::printf("max_gap_preview_ms=%.3f\n", std::max(gaps.before, gaps.after));
+    std::printf("preview_heap_bytes=%zu\n", heap_after - heap_before);
+    return 0;
+}
 
 // The floor's bare loop, timed, in the process of a window brought up as
 // for a run.
@@ -170,6 +241,7 @@ int main(int argc, char* argv[])
 {
     int rename_delay_us = 0;
     bool bare_loop = false;
+    bool preview = false;
     const char* rule = nullptr;
     if (argc >= 3 && std::strcmp(argv[1], "--rule") == 0) {
         rule = argv[2];
@@ -184,11 +256,17 @@ int main(int argc, char* argv[])
         bare_loop = true;
         ++argv;
         --argc;
+    } else if (argc == 5 && std::strcmp(argv[1], "--preview") == 0) {
+        preview = true;
+        ++argv;
+        --argc;
     }
     if (argc != 4) {
-        std::fputs("usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop] FOLDER "
-                   "SEARCH REPLACEMENT\n",
-                   stderr);
+        std::fputs(
+            "usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop | --preview] "
+            "FOLDER "
+            "SEARCH REPLACEMENT\n",
+            stderr);
         return 2;
     }
     if (!std::getenv("DISPLAY"))
@@ -209,6 +287,8 @@ int main(int argc, char* argv[])
     QTest::qWait(500);
     if (bare_loop)
         return Time_bare_loop(argv);
+    if (preview)
+        return Time_preview(form, argv);
     form.Edit_find_path->setText(Text_of(argv[1]));
     form.Edit_file_search->setText(Text_of(argv[2]));
     form.Edit_file_replace->setText(Text_of(argv[3]));

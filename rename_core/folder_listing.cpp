@@ -51,7 +51,8 @@ bool Probe_case_folding(const Open_folder& folder, const Folder_listing& listing
 std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, const std::string& directory,
                                                    const std::atomic<bool>& cancelled)
 {
-    const std::unique_ptr<Open_folder> folder = file_system.Open_folder_to_read(directory + native_path_style.separator);
+    const std::unique_ptr<Open_folder> folder =
+        file_system.Open_folder_to_read(directory + native_path_style.separator);
     if (!folder)
         return std::nullopt;
     Folder_listing listing;
@@ -64,6 +65,9 @@ std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, con
             listing.Add(entry.name, entry.is_directory);
     }
     listing.folds_case_ = Probe_case_folding(*folder, listing);
+    listing.names_index_ = Name_set(listing.Count(), listing.folds_case_);
+    for (std::size_t index = 0; index < listing.Count(); ++index)
+        listing.names_index_.Insert(static_cast<std::uint32_t>(index), Names{&listing});
     return listing;
 }
 
@@ -78,24 +82,6 @@ std::string_view Folder_listing::Name(std::size_t index) const
     const std::size_t start = index == 0 ? 0 : ends_[index - 1] & ~directory_bit;
     const std::size_t end = ends_[index] & ~directory_bit;
     return std::string_view(names_).substr(start, end - start);
-}
-
-std::string Case_folded(std::string_view name)
-{
-    std::string folded(name);
-    for (std::size_t index = 0; index < folded.size(); ++index) {
-        auto& byte = reinterpret_cast<unsigned char&>(folded[index]);
-        if (byte >= 'A' && byte <= 'Z') {
-            byte = static_cast<unsigned char>(byte + 0x20);
-        } else if (byte == 0xc3 && index + 1 < folded.size()) {
-            // Latin-1's capitals, U+00C0 to U+00DE less the multiplication sign.
-            auto& next = reinterpret_cast<unsigned char&>(folded[index + 1]);
-            if (next >= 0x80 && next <= 0x9e && next != 0x97)
-                next = static_cast<unsigned char>(next + 0x20);
-            ++index;
-        }
-    }
-    return folded;
 }
 
 }  // namespace quillot

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/name_set.h"
 
 #include <atomic>
 #include <cstddef>
@@ -16,8 +17,14 @@ namespace quillot {
 // A folder's entries as one reading found them, in the order the system
 // gave them, which is the order a run lists them in: what the preview asks
 // every keystroke, read once per folder. The names lie end to end in one
-// buffer: a million names weigh their bytes and four more each.
+// buffer: a million names weigh their bytes and twelve more each, with the
+// table that finds them by name.
 class Folder_listing {
+    struct Names {
+        const Folder_listing* listing;
+        std::string_view operator()(std::uint32_t index) const { return listing->Name(index); }
+    };
+
 public:
     Folder_listing() = default;
 
@@ -35,20 +42,25 @@ public:
     // The folder's file system takes names that differ only by case for the
     // same name (FAT, exFAT, NTFS, a case-folding ext4 folder).
     bool Folds_case() const { return folds_case_; }
+    // The entry that bears name, as the file system tells names apart,
+    // for which wanted is true.
+    template <typename Predicate>
+    std::optional<std::uint32_t> Find_if(std::string_view name, Predicate wanted) const
+    {
+        return names_index_.Find_if(name, Names{this}, wanted);
+    }
 
 private:
     static constexpr std::uint32_t directory_bit = 0x80000000U;
 
     void Add(std::string_view name, bool is_directory);
+
     std::string directory_;
     std::string names_;
     std::vector<std::uint32_t> ends_;
     bool folds_case_ = false;
+    // Read once with the folder: every keystroke looks names up in it.
+    Name_set names_index_;
 };
-
-// The name with the letters whose case a case-folding file system ignores
-// made small, as far as ASCII and Latin-1 go: the rest is compared as it
-// stands.
-std::string Case_folded(std::string_view name);
 
 }  // namespace quillot

@@ -46,15 +46,9 @@ public:
         : listing_(listing),
           file_system_(file_system),
           preview_(preview),
-          listed_(listing.Count(), listing.Folds_case(),
-                  [&listing](std::uint32_t entry) { return listing.Name(entry); }),
-          given_(preview.entries.size(), listing.Folds_case(),
-                 [&preview](std::uint32_t row) { return preview.New_name(row); }),
+          given_(preview.entries.size(), listing.Folds_case()),
           renamed_away_(listing.Count(), false)
-    {
-        for (std::size_t entry = 0; entry < listing.Count(); ++entry)
-            listed_.Insert(static_cast<std::uint32_t>(entry));
-    }
+    {}
 
     // The verdict of row, its new name added to the preview's.
     Row_verdict Decide(std::size_t row, const Rename_rule& rule)
@@ -80,7 +74,7 @@ public:
         if (Is_taken(*new_name, entry))
             return Fail(io_code::already_exists);
         renamed_away_[entry] = true;
-        given_.Insert(static_cast<std::uint32_t>(row));
+        given_.Insert(static_cast<std::uint32_t>(row), New_names{&preview_});
         ++preview_.renamed;
         return Row_verdict::renamed;
     }
@@ -98,15 +92,18 @@ private:
     bool Is_taken(std::string_view new_name, std::uint32_t entry) const
     {
         const auto still_there = [&](std::uint32_t other) { return other != entry && !renamed_away_[other]; };
-        return listed_.Find_if(new_name, still_there) || given_.Find_if(new_name, [](std::uint32_t) { return true; });
+        return listing_.Find_if(new_name, still_there) ||
+               given_.Find_if(new_name, New_names{&preview_}, [](std::uint32_t) { return true; });
     }
 
-    using Name_of = std::function<std::string_view(std::uint32_t)>;
+    struct New_names {
+        const Preview* preview;
+        std::string_view operator()(std::uint32_t row) const { return preview->New_name(row); }
+    };
     const Folder_listing& listing_;
     const File_system& file_system_;
     Preview& preview_;
-    Name_set<Name_of> listed_;
-    Name_set<Name_of> given_;
+    Name_set given_;
     std::vector<bool> renamed_away_;
 };
 
