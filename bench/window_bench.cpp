@@ -171,7 +171,8 @@ bool Wait_for_preview_line(TForm1& form, const QString& line)
 // preview holds a row.
 int Time_preview(TForm1& form, char* argv[])
 {
-    const std::size_t heap_before = mallinfo2().uordblks;
+    const auto heap = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    const std::size_t heap_before = heap();
     form.Edit_find_path->setText(Text_of(argv[1]));
     if (!Wait_for_preview_line(form, "Aucun fichier ne sera renommé"))
         return 1;
@@ -199,7 +200,7 @@ int Time_preview(TForm1& form, char* argv[])
     }
     if (!QTest::qWaitFor([&] { return shown >= 0; }, 600'000))
         return 1;
-    const std::size_t heap_after = mallinfo2().uordblks;
+    const std::size_t heap_after = heap();
     const int files = form.ListBox_file_found->model()->rowCount();
     std::printf("preview_rows=%d\n", files);
     std::printf("preview_ms=%.3f\n", shown - pressed);

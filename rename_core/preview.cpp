@@ -13,26 +13,50 @@ namespace {
 // given up within a few thousand names.
 constexpr std::size_t rows_between_looks = 4096;
 
-// The run's listing: the files whose names the rule finds. A name the rule
-// cannot be applied to ends it, as it ends the run's, before any rename.
+// A row whose new name could not be made (too long, a pattern past the
+// library's limit): the run stops there, with that error.
+struct Naming_fault {
+    std::size_t row;
+    int code;
+};
+
+// The run's listing: the files whose names the rule finds, each with its new
+// name, made now, so that a name is searched once: what finds a name gives
+// it a new one, and only that. A name the rule cannot be applied to ends the
+// listing, as it ends the run's, before any rename.
 bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std::atomic<bool>& cancelled,
-               Preview& preview)
+               Preview& preview, std::vector<Naming_fault>& faults)
 {
     for (std::size_t entry = 0; entry < listing.Count(); ++entry) {
         if (entry % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
             return false;
         if (listing.Is_directory(entry))
             continue;
+        const std::string_view name = listing.Name(entry);
+        std::optional<std::string> new_name;
+        bool faulty = false;
         try {
-            if (!rule.Matches(listing.Name(entry)))
-                continue;
+            new_name = rule.New_name(name);
         } catch (const Io_error& error) {
-            preview.entries.push_back(static_cast<std::uint32_t>(entry));
-            preview.failed_row = preview.entries.size() - 1;
-            preview.failure_code = error.code();
-            return true;
+            // Listed or not, or the listing's own end: as the run's listing
+            // asks, before the new name is made.
+            try {
+                if (!rule.Matches(name))
+                    continue;
+                faults.push_back({preview.entries.size(), error.code()});
+                faulty = true;
+            } catch (const Io_error& listing_error) {
+                preview.failed_row = preview.entries.size();
+                preview.failure_code = listing_error.code();
+            }
         }
+        if (!new_name && !faulty && !preview.failed_row)
+            continue;
         preview.entries.push_back(static_cast<std::uint32_t>(entry));
+        preview.new_names += new_name.value_or(std::string());
+        preview.new_name_ends.push_back(static_cast<std::uint32_t>(preview.new_names.size()));
+        if (preview.failed_row)
+            return true;
     }
     return true;
 }
@@ -50,28 +74,22 @@ public:
           renamed_away_(listing.Count(), false)
     {}
 
-    // The verdict of row, its new name added to the preview's.
-    Row_verdict Decide(std::size_t row, const Rename_rule& rule)
+    // The verdict of row, whose new name the listing made, or the fault
+    // that kept it from being made.
+    Row_verdict Decide(std::size_t row, const Naming_fault* fault)
     {
+        if (fault)
+            return Fail(fault->code);
         const std::uint32_t entry = preview_.entries[row];
         const std::string_view name = listing_.Name(entry);
-        std::optional<std::string> new_name;
-        try {
-            new_name = rule.New_name(name);
-        } catch (const Io_error& error) {
-            return Fail(error.code());
-        }
-        preview_.new_names += new_name.value_or(std::string(name));
-        preview_.new_name_ends.push_back(static_cast<std::uint32_t>(preview_.new_names.size()));
-        if (!new_name)
-            return Row_verdict::unchanged;
-        if (!Is_acceptable_new_name(*new_name))
+        const std::string_view new_name = preview_.New_name(row);
+        if (!Is_acceptable_new_name(new_name))
             return Fail(io_code::invalid_file_name);
-        if (*new_name == name)
+        if (new_name == name)
             return Row_verdict::unchanged;
-        if (const std::optional<int> refusal = file_system_.Refusal_of_new_name(*new_name))
+        if (const std::optional<int> refusal = file_system_.Refusal_of_new_name(new_name))
             return Fail(*refusal);
-        if (Is_taken(*new_name, entry))
+        if (Is_taken(new_name, entry))
             return Fail(io_code::already_exists);
         renamed_away_[entry] = true;
         given_.Insert(static_cast<std::uint32_t>(row), New_names{&preview_});
@@ -119,38 +137,26 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
                                     const File_system& file_system, const std::atomic<bool>& cancelled)
 {
     Preview preview;
-    if (!List_rows(listing, rule, cancelled, preview))
+    std::vector<Naming_fault> faults;
+    if (!List_rows(listing, rule, cancelled, preview, faults))
         return std::nullopt;
     preview.verdicts.assign(preview.Count(), Row_verdict::not_reached);
     if (preview.failed_row) {
-        // The listing ended the run: no row was renamed, and the failed one
-        // keeps its name.
-        preview.new_names = listing.Name(preview.entries.back());
-        preview.new_name_ends.assign(preview.Count(), 0);
-        preview.new_name_ends.back() = static_cast<std::uint32_t>(preview.new_names.size());
+        // The listing ended the run: no row was renamed.
         preview.verdicts.back() = Row_verdict::failed;
         return preview;
     }
-    preview.new_name_ends.reserve(preview.Count());
     Renaming_pass pass(listing, file_system, preview);
+    auto fault = faults.begin();
     for (std::size_t row = 0; row < preview.Count(); ++row) {
         if (row % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
             return std::nullopt;
-        preview.verdicts[row] = pass.Decide(row, rule);
+        const bool faulty = fault != faults.end() && fault->row == row;
+        preview.verdicts[row] = pass.Decide(row, faulty ? &*fault : nullptr);
         if (preview.verdicts[row] == Row_verdict::failed) {
             preview.failed_row = row;
             break;
         }
-    }
-    // Rows not reached show the name the rule would give them, as far as it can.
-    for (std::size_t row = preview.new_name_ends.size(); row < preview.Count(); ++row) {
-        std::optional<std::string> new_name;
-        try {
-            new_name = rule.New_name(listing.Name(preview.entries[row]));
-        } catch (const Io_error&) {
-        }
-        preview.new_names += new_name.value_or("");
-        preview.new_name_ends.push_back(static_cast<std::uint32_t>(preview.new_names.size()));
     }
     return preview;
 }

@@ -125,6 +125,32 @@ TEST(Preview_test, VerdictOfEveryRowIsWhatTheRunThenDoes)
     }
 }
 
+// Where the new name cannot be made, or is refused before any rename is
+// tried, the preview stops where the run stops, with its error.
+TEST(Preview_test, FaultsOfTheRuleStopWhereTheRunStops)
+{
+    struct Fault_case {
+        const char* label;
+        std::vector<std::string> names;
+        Rename_rule rule;
+    };
+    const Fault_case cases[] = {
+        {"a pattern past the library's limit while listing",
+         {"aa", std::string(100, 'a') + "!", "b"},
+         Rename_rule("(a+)+$", "x", {.regular_expression = true})},
+        {"a new name longer than any", {"x1", "x2", "y"}, Rename_rule("x", std::string(5000, 'z'))},
+        {"a new name longer than the system takes", {"x1", "x2"}, Rename_rule("x", std::string(300, 'z'))},
+        {"a new name holding a separator", {"x1", "x2"}, Rename_rule("1", "/")},
+    };
+    Native_file_system file_system;
+    for (const Fault_case& c : cases) {
+        Temp_directory folder;
+        for (const std::string& name : c.names)
+            folder.Create_file(name);
+        Expect_preview_is_the_run(file_system, folder.path(), c.rule, c.label);
+    }
+}
+
 // A folder in memory whose names are one where they differ by case alone,
 // as on FAT, exFAT and NTFS: a rename to such a name of another file fails.
 class Case_folding_file_system : public File_system {
