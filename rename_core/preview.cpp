@@ -140,6 +140,10 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
     std::vector<Naming_fault> faults;
     if (!List_rows(listing, rule, cancelled, preview, faults))
         return std::nullopt;
+    // Kept as long as it is shown: no room to grow into.
+    preview.entries.shrink_to_fit();
+    preview.new_names.shrink_to_fit();
+    preview.new_name_ends.shrink_to_fit();
     preview.verdicts.assign(preview.Count(), Row_verdict::not_reached);
     if (preview.failed_row) {
         // The listing ended the run: no row was renamed.
