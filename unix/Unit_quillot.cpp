@@ -223,7 +223,7 @@ void TForm1::Preview_fields_changed()
         preview_in_list_ = true;
 }
 
-void TForm1::Show_preview(std::shared_ptr<const Preview_shown> shown)
+void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
 {
     Label_preview->setText(Text_of(shown->line));
     preview_list_->Show(std::move(shown));

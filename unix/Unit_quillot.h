@@ -15,7 +15,9 @@ class Folder_preview;
 class Found_list_model;
 class Found_list_view;
 class Preview_list_model;
+namespace quillot {
 struct Preview_shown;
+}
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -90,7 +92,7 @@ private:
     void Create_preview();
     // The fields or the options changed: the list shows the preview again.
     void Preview_fields_changed();
-    void Show_preview(std::shared_ptr<const Preview_shown> shown);
+    void Show_preview(std::shared_ptr<const quillot::Preview_shown> shown);
     // A run or an undo fills the list with its own rows.
     void Show_run_list();
     void Create_actions();

@@ -42,7 +42,7 @@ QVariant Preview_list_model::data(const QModelIndex& index, int role) const
     }
 }
 
-void Preview_list_model::Show(std::shared_ptr<const Preview_shown> shown)
+void Preview_list_model::Show(std::shared_ptr<const quillot::Preview_shown> shown)
 {
     beginResetModel();
     shown_ = std::move(shown);

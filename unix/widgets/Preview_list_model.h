@@ -20,11 +20,11 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void Show(std::shared_ptr<const Preview_shown> shown);
+    void Show(std::shared_ptr<const quillot::Preview_shown> shown);
 
 private:
     QString Text(std::size_t row) const;
     QVariant Tip(std::size_t row) const;
 
-    std::shared_ptr<const Preview_shown> shown_;
+    std::shared_ptr<const quillot::Preview_shown> shown_;
 };
