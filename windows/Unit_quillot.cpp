@@ -27,6 +27,10 @@ constexpr DWORD window_style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD window_ex_style = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 constexpr int help_glyph_width = 23;
 constexpr int help_glyph_height = 22;
+// The preview's worker has one ready; the watched folder changed.
+constexpr UINT preview_ready_message = WM_APP + 1;
+constexpr UINT folder_changed_message = WM_APP + 2;
+constexpr UINT_PTR folder_changes_timer = 1;
 
 std::wstring Wide(std::string_view text)
 {
@@ -81,6 +85,9 @@ public:
     explicit Run_guard(TForm1& form) : form_(form), focus_(GetFocus())
     {
         form_.pacing_.Restart();
+        form_.preview_in_list_ = false;
+        form_.ListBox_file_found->Show_run_rows();
+        form_.Follow_disk_changes(false);
         form_.ListBox_file_found->Set_failed_row(std::nullopt);
         // A disabled "Lancer" cannot keep the focus: the window takes it, so
         // that Escape still reaches it.
@@ -94,6 +101,7 @@ public:
         form_.run_.End();
         form_.run_to_take_back_ = quillot::Has_run_to_take_back(form_.last_run_, form_.history_);
         form_.ListBox_file_found->Show_rows_done();
+        form_.Follow_disk_changes(true);
         EnableWindow(form_.Button_run, TRUE);
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         if (focus_ && IsWindow(focus_))
@@ -124,6 +132,7 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
     Lay_out(Dpi_of(window_));
     Order_for_keyboard();
     Name_for_assistive_technology();
+    Create_preview();
 }
 
 TForm1::~TForm1()
@@ -159,6 +168,65 @@ void TForm1::Create_controls()
         Make_child(window_, WC_BUTTONW, text::ignore_case_option, check_box, IDC_CHECKBOX_IGNORE_CASE);
     CheckBox_regular_expression =
         Make_child(window_, WC_BUTTONW, text::regular_expression_option, check_box, IDC_CHECKBOX_REGULAR_EXPRESSION);
+    Label_preview = Make_child(window_, WC_STATICW, "", SS_LEFT | SS_NOPREFIX, IDC_LABEL_PREVIEW);
+}
+
+// The preview starts with the window, on its empty fields, and shows in the
+// found list until a run or an undo fills the list. Its worker hands each
+// preview over through a message, on the window's own thread.
+void TForm1::Create_preview()
+{
+    folder_watch_ = std::make_unique<Folder_watch>(window_, folder_changed_message);
+    preview_worker_ = std::make_unique<quillot::Preview_worker>(
+        std::make_unique<quillot::Native_file_system>(),
+        [this](std::shared_ptr<const quillot::Preview_shown> shown, unsigned request) {
+            {
+                const std::lock_guard lock(preview_mutex_);
+                preview_waiting_ = std::move(shown);
+                preview_waiting_request_ = request;
+            }
+            PostMessageW(window_, preview_ready_message, 0, 0);
+        });
+    Preview_fields_changed();
+}
+
+void TForm1::Preview_fields_changed()
+{
+    const std::string directory = Directory_text();
+    if (directory != watched_directory_) {
+        watched_directory_ = directory;
+        if (run_.Idle())
+            folder_watch_->Watch(quillot::Wide_string_of(directory));
+    }
+    preview_worker_->Set_folder(directory);
+    preview_worker_->Set_rule(Search_text(), Replacement_text(), Rule_options_chosen());
+    if (run_.Idle())
+        preview_in_list_ = true;
+}
+
+void TForm1::On_preview_ready()
+{
+    std::shared_ptr<const quillot::Preview_shown> shown;
+    unsigned request = 0;
+    {
+        const std::lock_guard lock(preview_mutex_);
+        shown = std::move(preview_waiting_);
+        request = preview_waiting_request_;
+    }
+    // A newer request is on its way: this one is stale.
+    if (!shown || !preview_worker_->Is_latest(request))
+        return;
+    SetWindowTextW(Label_preview, Wide(shown->line).c_str());
+    if (preview_in_list_ && run_.Idle())
+        ListBox_file_found->Show_preview(std::move(shown));
+}
+
+void TForm1::Follow_disk_changes(bool follow)
+{
+    folder_watch_->Watch(follow ? quillot::Wide_string_of(watched_directory_) : std::wstring());
+    KillTimer(window_, folder_changes_timer);
+    if (follow)
+        preview_worker_->Read_again();
 }
 
 // Every place and font follows the monitor's dots per inch.
@@ -171,9 +239,9 @@ void TForm1::Lay_out(UINT dpi)
     caption_font_ = std::make_unique<Font>(layout::caption_font_height, dpi);
     for (const HWND control : {Label_file_search, Label_directory, Label1})
         Set_font(control, *caption_font_);
-    for (const HWND control :
-         {Label11, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path, DirectoryOutline1->hwnd(), Button_run,
-          Edit_file_replace, CheckBox_every_occurrence, CheckBox_ignore_case, CheckBox_regular_expression})
+    for (const HWND control : {Label11, Label_preview, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
+                               DirectoryOutline1->hwnd(), Button_run, Edit_file_replace, CheckBox_every_occurrence,
+                               CheckBox_ignore_case, CheckBox_regular_expression})
         Set_font(control, *font_);
     Place(Label_file_search, layout::label_file_search, dpi);
     Place(Label_directory, layout::label_directory, dpi);
@@ -189,6 +257,7 @@ void TForm1::Lay_out(UINT dpi)
     Place(CheckBox_every_occurrence, layout::check_box_every_occurrence, dpi);
     Place(CheckBox_ignore_case, layout::check_box_ignore_case, dpi);
     Place(CheckBox_regular_expression, layout::check_box_regular_expression, dpi);
+    Place(Label_preview, layout::label_preview, dpi);
     ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
     ListBox_file_found->Set_dpi(dpi);
     DirectoryOutline1->Set_dpi(dpi);
@@ -216,7 +285,8 @@ void TForm1::Order_for_keyboard()
                           CheckBox_ignore_case,
                           CheckBox_regular_expression,
                           SpeedButton2,
-                          Label11};
+                          Label11,
+                          Label_preview};
     HWND previous = HWND_TOP;
     for (const HWND control : order) {
         SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -253,6 +323,16 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
     case WM_COMMAND: On_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)); return 0;
+    case preview_ready_message: On_preview_ready(); return 0;
+    // A run's renames come as many changes: one reading for all that come
+    // within a quarter of a second of each other.
+    case folder_changed_message: SetTimer(window_, folder_changes_timer, 250, nullptr); return 0;
+    case WM_TIMER:
+        if (w == folder_changes_timer) {
+            KillTimer(window_, folder_changes_timer);
+            preview_worker_->Read_again();
+        }
+        return 0;
     case WM_NOTIFY: return On_notify(*reinterpret_cast<const NMHDR*>(l));
     case WM_ACTIVATE: On_activate(LOWORD(w), HIWORD(w) != 0); return 0;
     // The window itself given the focus (restored, say): its control has it.
@@ -293,6 +373,18 @@ void TForm1::On_command(int id, int code, HWND)
         if (code == BN_CLICKED)
             Report_errors([this] { SpeedButton2Click(SpeedButton2); });
         break;
+    case IDC_EDIT_FIND_PATH:
+    case IDC_EDIT_FILE_SEARCH:
+    case IDC_EDIT_FILE_REPLACE:
+        if (code == EN_CHANGE)
+            Preview_fields_changed();
+        break;
+    case IDC_CHECKBOX_EVERY_OCCURRENCE:
+    case IDC_CHECKBOX_IGNORE_CASE:
+    case IDC_CHECKBOX_REGULAR_EXPRESSION:
+        if (code == BN_CLICKED)
+            Preview_fields_changed();
+        break;
     case IDM_UNDO_RUN: Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); }); break;
     case IDM_HISTORY: Report_errors([this] { Action_historyTriggered(ListBox_file_found->hwnd()); }); break;
     default: break;
@@ -318,6 +410,9 @@ void TForm1::On_activate(WORD state, bool minimized)
             focus_when_left_ = focus;
     } else if (!minimized) {
         Give_focus_back();
+        // The folder may have changed while the window was left.
+        if (preview_worker_)
+            preview_worker_->Read_again();
     }
 }
 

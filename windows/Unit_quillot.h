@@ -1,11 +1,13 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/preview_worker.h"
 #include "rename_core/run_control.h"
 #include "rename_core/run_history.h"
 #include "rename_core/run_record.h"
 #include "rename_core/run_window.h"
 #include "windows/controls/Directory_outline.h"
+#include "windows/controls/Folder_watch.h"
 #include "windows/controls/Fonts.h"
 #include "windows/controls/Found_list.h"
 
@@ -14,6 +16,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The main window: the three fields, the found list, the folder tree, the
@@ -44,6 +47,8 @@ public:
     HWND CheckBox_every_occurrence = nullptr;
     HWND CheckBox_ignore_case = nullptr;
     HWND CheckBox_regular_expression = nullptr;
+    // What "Lancer" would do, in one line under the options.
+    HWND Label_preview = nullptr;
 
     void DirectoryOutline1Change(HWND sender);
     void Button_runClick(HWND sender);
@@ -75,6 +80,12 @@ private:
     void Lay_out(UINT dpi);
     void Order_for_keyboard();
     void Name_for_assistive_technology();
+    void Create_preview();
+    // The fields or the options changed: the list shows the preview again.
+    void Preview_fields_changed();
+    void On_preview_ready();
+    // Not while a run renames; once following again, the folder is read again.
+    void Follow_disk_changes(bool follow);
 
     void On_command(int id, int code, HWND control);
     LRESULT On_notify(const NMHDR& header);
@@ -121,6 +132,15 @@ private:
     bool close_after_run_ = false;
     bool quit_seen_ = false;
     int quit_code_ = 0;
+    // The newest preview the worker handed over, until the window takes it.
+    std::mutex preview_mutex_;
+    std::shared_ptr<const quillot::Preview_shown> preview_waiting_;
+    unsigned preview_waiting_request_ = 0;
+    bool preview_in_list_ = true;
+    std::string watched_directory_;
+    std::unique_ptr<Folder_watch> folder_watch_;
+    // Last: it ends, and hands nothing more, before the rest goes.
+    std::unique_ptr<quillot::Preview_worker> preview_worker_;
 };
 
 // The one main window, for the program's lifetime.

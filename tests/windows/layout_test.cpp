@@ -40,7 +40,8 @@ TEST(Layout, ControlsFitTheClientAreaWithoutOverlap)
                                     layout::edit_file_replace,
                                     layout::check_box_every_occurrence,
                                     layout::check_box_ignore_case,
-                                    layout::check_box_regular_expression};
+                                    layout::check_box_regular_expression,
+                                    layout::label_preview};
     for (const Control_place& place : places) {
         EXPECT_LE(place.left + place.width, layout::client_size.cx);
         EXPECT_LE(place.top + place.height, layout::client_size.cy);

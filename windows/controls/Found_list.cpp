@@ -1,5 +1,7 @@
 #include "windows/controls/Found_list.h"
 
+#include "rename_core/path_parts.h"
+#include "rename_core/ui_texts.h"
 #include "rename_core/windows/wide_text.h"
 #include "windows/controls/Layout.h"
 #include "windows/resource.h"
@@ -62,8 +64,25 @@ void Found_list::Set_dpi(UINT dpi)
         ImageList_Destroy(old);
 }
 
+void Found_list::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
+{
+    preview_ = std::move(shown);
+    ListView_SetItemCountEx(list_, static_cast<int>(preview_->preview.Count()), 0);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+void Found_list::Show_run_rows()
+{
+    if (!preview_)
+        return;
+    preview_.reset();
+    ListView_SetItemCountEx(list_, static_cast<int>(shown_), 0);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
 void Found_list::Clear()
 {
+    preview_.reset();
     paths_.clear();
     shown_ = 0;
     failed_row_.reset();
@@ -138,8 +157,45 @@ std::string Found_list::Tip_of(std::size_t row) const
     return quillot::Tip_of_row(record_, row, paths_.name_at(row), failed_row_ == row);
 }
 
+void Found_list::Fill_preview_row(NMLVDISPINFOW& info)
+{
+    LVITEMW& item = info.item;
+    const auto row = static_cast<std::size_t>(item.iItem);
+    const quillot::Preview& preview = preview_->preview;
+    if (row >= preview.Count())
+        return;
+    if (item.mask & LVIF_TEXT) {
+        std::string text = quillot::Join_path(
+            preview_->listing->Directory(), preview_->listing->Name(preview.entries[row]), quillot::native_path_style);
+        text += " → ";
+        text += preview.New_name(row);
+        row_text_ = quillot::Wide_string_of(text);
+        item.pszText = row_text_.data();
+    }
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = preview.verdicts[row] == quillot::Row_verdict::failed ? failed_image : I_IMAGENONE;
+}
+
+std::string Found_list::Preview_tip_of(std::size_t row) const
+{
+    const quillot::Preview& preview = preview_->preview;
+    if (row >= preview.Count())
+        return {};
+    switch (preview.verdicts[row]) {
+    case quillot::Row_verdict::failed: return quillot::Failure_reason(preview, row);
+    case quillot::Row_verdict::not_reached: return std::string(quillot::ui_text::not_reached);
+    case quillot::Row_verdict::renamed:
+    case quillot::Row_verdict::unchanged: break;
+    }
+    return {};
+}
+
 void Found_list::Fill_row(NMLVDISPINFOW& info)
 {
+    if (preview_) {
+        Fill_preview_row(info);
+        return;
+    }
     LVITEMW& item = info.item;
     const auto row = static_cast<std::size_t>(item.iItem);
     if (row >= paths_.size())
@@ -169,7 +225,8 @@ bool Found_list::On_notify(const NMHDR& header, LRESULT& result)
         return true;
     case LVN_GETINFOTIPW: {
         auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header));
-        const std::wstring text = quillot::Wide_string_of(Tip_of(static_cast<std::size_t>(tip.iItem)));
+        const auto row = static_cast<std::size_t>(tip.iItem);
+        const std::wstring text = quillot::Wide_string_of(preview_ ? Preview_tip_of(row) : Tip_of(row));
         if (tip.cchTextMax > 0) {
             const std::size_t length = std::min<std::size_t>(text.size(), tip.cchTextMax - 1);
             std::copy_n(text.begin(), length, tip.pszText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/compact_path_list.h"
+#include "rename_core/preview_worker.h"
 #include "rename_core/row_marks.h"
 #include "rename_core/run_control.h"
 #include "rename_core/run_record.h"
@@ -10,6 +11,7 @@
 #include <commctrl.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,9 @@
 // each row it paints), so that a million rows cost only their paths, kept
 // once in a compact list. A renamed row shows a tick and, on hover, its new
 // name; the failed row, and a row an undo could not give back, a cross.
-// Marks are read from the run's record.
+// Marks are read from the run's record. Until a run fills it, it shows the
+// preview: each path, an arrow and its new name, the row the run would stop
+// at crossed, with its reason on hover.
 class Found_list {
 public:
     Found_list(HWND parent, int id, const RECT& bounds, const quillot::Run_record& record);
@@ -28,6 +32,11 @@ public:
 
     HWND hwnd() const { return list_; }
 
+    // The preview's rows, until the list is cleared for a run.
+    void Show_preview(std::shared_ptr<const quillot::Preview_shown> shown);
+    bool Shows_preview() const { return preview_ != nullptr; }
+    // The rows the last run or undo listed, as they were before the preview.
+    void Show_run_rows();
     void Clear();
     void Append(std::string_view path);
     // Every appended row shows from now on.
@@ -55,6 +64,8 @@ public:
 
 private:
     void Fill_row(NMLVDISPINFOW& info);
+    void Fill_preview_row(NMLVDISPINFOW& info);
+    std::string Preview_tip_of(std::size_t row) const;
 
     HWND list_;
     HIMAGELIST marks_ = nullptr;
@@ -64,4 +75,5 @@ private:
     const quillot::Run_record& record_;
     std::optional<std::size_t> failed_row_;
     std::wstring row_text_;  // what the list is shown of the row it asked for last
+    std::shared_ptr<const quillot::Preview_shown> preview_;
 };
