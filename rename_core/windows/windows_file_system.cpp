@@ -90,6 +90,18 @@ bool Names_folder(const std::wstring& path, const BY_HANDLE_FILE_INFORMATION& he
            information.nFileIndexHigh == held.nFileIndexHigh && information.nFileIndexLow == held.nFileIndexLow;
 }
 
+// A name Windows does not keep as given, or longer than a name may be:
+// refused before any call, the same way for a run and for its preview.
+std::optional<int> Refusal_of(std::string_view new_name)
+{
+    if (!Is_name_windows_keeps(new_name))
+        return io_code::invalid_file_name;
+    constexpr std::size_t longest_name_units = 255;  // NTFS, FAT and exFAT alike
+    if (Wide_string_of(new_name).size() > longest_name_units)
+        return io_code::name_too_long;
+    return std::nullopt;
+}
+
 class Windows_open_folder : public Open_folder {
 public:
     Windows_open_folder(Handle folder, const std::wstring& path)
@@ -129,8 +141,8 @@ public:
     // (ERROR_ALREADY_EXISTS) and is left as it is.
     void Rename(std::string_view old_name, std::string_view new_name) override
     {
-        if (!Is_name_windows_keeps(new_name))
-            throw Io_error(io_code::invalid_file_name);
+        if (const std::optional<int> refusal = Refusal_of(new_name))
+            throw Io_error(*refusal);
         const Handle file = Open_in_folder(Wide_string_of(old_name));
         const std::wstring wide_new = Wide_string_of(new_name);
         const std::size_t name_bytes = wide_new.size() * sizeof(wchar_t);
@@ -335,12 +347,7 @@ std::optional<std::string> Start_folder_of(const std::string& path)
 
 std::optional<int> Windows_file_system::Refusal_of_new_name(std::string_view new_name) const
 {
-    if (!Is_name_windows_keeps(new_name))
-        return io_code::invalid_file_name;
-    constexpr std::size_t longest_name_units = 255;  // NTFS, FAT and exFAT alike
-    if (Wide_string_of(new_name).size() > longest_name_units)
-        return io_code::name_too_long;
-    return std::nullopt;
+    return Refusal_of(new_name);
 }
 
 }  // namespace quillot

@@ -251,7 +251,7 @@ TEST(Preview_test, LineSaysHowManyAndWhereTheRunWouldStop)
     EXPECT_EQ(line_of(Rename_rule("z", "y")), "Aucun fichier ne sera renommé");
     EXPECT_EQ(line_of(Rename_rule("a", "B")),
               "1 fichier sera renommé, puis le renommage s'arrêtera : « B2 » existe déjà (2 fichiers non atteints)");
-    EXPECT_EQ(line_of(Rename_rule("a4", "/")),
+    EXPECT_EQ(line_of(Rename_rule("a4", "..")),
               "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : Nom de fichier incorrect");
 }
 
