@@ -1,5 +1,6 @@
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/posix/posix_rename.h"
+#include "rename_core/preview.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 #include "support/watched_rename_calls.h"
@@ -13,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -176,6 +178,39 @@ TEST_P(Real_file_system, CaseOnlyRenameWorks)
     Expect_count_message(1);
     EXPECT_EQ(Content("Photo.jpg"), "photo");
     EXPECT_EQ(image.Names_after_remount(), (Names{"Photo.jpg", "other.jpg"}));
+}
+
+// The preview finds out from the disk that the stick folds case: a name
+// that differs by case alone from a file in the way is in the way, a case-
+// only rename of the file itself is not; and the run then does what it said.
+TEST_P(Real_file_system, PreviewKnowsTheStickFoldsCase)
+{
+    setenv("XDG_STATE_HOME", (folder.path() + "/state").c_str(), 1);
+    testing::Write_file(Path("x1_a"), "x1");
+    testing::Write_file(Path("X2_a"), "x2");
+    testing::Write_file(Path("y_a"), "y");
+    const std::atomic<bool> not_cancelled{false};
+    const std::optional<Folder_listing> listing = Folder_listing::Read(file_system, image.mount_point, not_cancelled);
+    ASSERT_TRUE(listing);
+    EXPECT_TRUE(listing->Folds_case());
+    // "X2_a" becomes "x1_a", which folds as "x1_a" does: taken; "y_a" to
+    // "Y_a" is its own name in another case: free.
+    for (const auto& [search, replacement, taken] :
+         {std::tuple<std::string, std::string, bool>{"X2", "x1", true}, {"y_", "Y_", false}}) {
+        const std::optional<Preview> preview =
+            Make_preview(*listing, Rename_rule(search, replacement), file_system, not_cancelled);
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->Count(), 1U);
+        EXPECT_EQ(preview->verdicts[0], taken ? Row_verdict::failed : Row_verdict::renamed) << search;
+        window.search = search;
+        window.replacement = replacement;
+        window.messages.clear();
+        if (taken)
+            EXPECT_EQ(Run_expecting_error(), io_code::already_exists);
+        else
+            Run();
+    }
+    EXPECT_EQ(image.Names_after_remount(), (Names{"X2_a", "Y_a", "x1_a"}));
 }
 
 // Thirty case-only renames, "abc" to "ABC", and thirty plain ones to a long
