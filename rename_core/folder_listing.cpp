@@ -77,11 +77,4 @@ void Folder_listing::Add(std::string_view name, bool is_directory)
     ends_.push_back(static_cast<std::uint32_t>(names_.size()) | (is_directory ? directory_bit : 0));
 }
 
-std::string_view Folder_listing::Name(std::size_t index) const
-{
-    const std::size_t start = index == 0 ? 0 : ends_[index - 1] & ~directory_bit;
-    const std::size_t end = ends_[index] & ~directory_bit;
-    return std::string_view(names_).substr(start, end - start);
-}
-
 }  // namespace quillot

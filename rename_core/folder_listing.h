@@ -36,7 +36,11 @@ public:
 
     const std::string& Directory() const { return directory_; }
     std::size_t Count() const { return ends_.size(); }
-    std::string_view Name(std::size_t index) const;
+    std::string_view Name(std::size_t index) const
+    {
+        const std::size_t start = index == 0 ? 0 : ends_[index - 1] & ~directory_bit;
+        return std::string_view(names_).substr(start, (ends_[index] & ~directory_bit) - start);
+    }
     // A folder is in the way of a new name, never renamed itself.
     bool Is_directory(std::size_t index) const { return (ends_[index] & directory_bit) != 0; }
     // The folder's file system takes names that differ only by case for the

@@ -8,6 +8,7 @@ Name_set::Name_set(std::size_t most, bool folds_case) : folds_case_(folds_case)
     while (capacity < 2 * most)
         capacity *= 2;
     slots_.assign(capacity, empty);
+    tags_.assign(capacity, 0);
     mask_ = capacity - 1;
 }
 
