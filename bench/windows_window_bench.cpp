@@ -7,7 +7,11 @@
 // Which of the list view's own calls take the window's time is told by a
 // timer around each message the list view handles, inclusive of what it
 // sends on (painting a row asks the window for its text).
-// Usage: windows_window_bench N
+// With --preview, a folder of files on disk instead: its path typed in, then
+// the search text a key at a time, and the last key's whole preview timed
+// against a bare listing of the folder (FindFirstFileExW), with the longest
+// wait of the window while typing.
+// Usage: windows_window_bench N | windows_window_bench --preview FOLDER SEARCH
 #include "support/generated_file_system.h"
 #include "windows/Unit_Form_about_help_me.h"
 #include "windows/Unit_quillot.h"
@@ -188,10 +192,93 @@ double Average_name_bytes(std::size_t file_count, const std::string& suffix)
     return file_count == 0 ? 0 : bytes / static_cast<double>(file_count);
 }
 
+// Lets the window handle its messages until done says so, or ten minutes.
+template <typename Done>
+bool Pump_until(Done done)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::minutes(10);
+    while (!done() && Clock::now() < deadline) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+}
+
+std::wstring Text_of_window(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+double Bare_listing_ms(const std::wstring& folder)
+{
+    const Clock::time_point start = Clock::now();
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                           nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    while (FindNextFileW(search, &found)) {
+    }
+    FindClose(search);
+    return Ms_between(start, Clock::now());
+}
+
+int Time_preview(const std::wstring& folder, const std::wstring& search)
+{
+    TForm1 form;
+    Form1 = &form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    UpdateWindow(form.Handle());
+    SetWindowTextW(form.Edit_find_path, folder.c_str());
+    const auto line_is = [&](const std::wstring& line) { return Text_of_window(form.Label_preview) == line; };
+    if (!Pump_until([&] { return line_is(L"Aucun fichier ne sera renommé"); }))
+        return 1;
+    double listing_ms = Bare_listing_ms(folder);
+    for (int again = 0; again < 2; ++again)
+        listing_ms = std::min(listing_ms, Bare_listing_ms(folder));
+    Clock::time_point pressed;
+    {
+        Answer_times answers(form.Handle());
+        answers.phase = listing;
+        for (std::size_t key = 1; key <= search.size(); ++key) {
+            const Clock::time_point typed = Clock::now();
+            // The line the keys before said may read the same: it is
+            // emptied, and the last key's preview is the next to fill it.
+            if (key == search.size()) {
+                SetWindowTextW(form.Label_preview, L"");
+                pressed = typed;
+            }
+            SetWindowTextW(form.Edit_file_search, search.substr(0, key).c_str());
+            if (key < search.size())
+                Pump_until([&] { return Ms_between(typed, Clock::now()) >= 80; });
+        }
+        if (!Pump_until([&] { return !Text_of_window(form.Label_preview).empty(); }))
+            return 1;
+        const double preview_ms = Ms_between(pressed, Clock::now());
+        answers.phase = after_run;
+        std::printf("preview_rows=%d\n",
+                    static_cast<int>(SendMessageW(form.ListBox_file_found->hwnd(), LVM_GETITEMCOUNT, 0, 0)));
+        std::printf("preview_ms=%.3f\n", preview_ms);
+        std::printf("bare_listing_ms=%.3f\n", listing_ms);
+        std::printf("preview_vs_listing=%.3f\n", preview_ms / listing_ms);
+        std::printf("max_gap_preview_ms=%.3f\n", answers.longest[listing]);
+    }
+    Form1 = nullptr;
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 4 && std::wstring(argv[1]) == L"--preview")
+        return Time_preview(argv[2], argv[3]);
     if (argc != 2) {
         std::fputs("usage: windows_window_bench N\n", stderr);
         return 2;

@@ -61,6 +61,10 @@ std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, con
     while (folder->Next(entry)) {
         if (cancelled.load(std::memory_order_relaxed))
             return std::nullopt;
+        // The ends are kept in 31 bits: a folder whose names weigh more
+        // (some fifty million files) is not previewed.
+        if (listing.names_.size() + entry.name.size() >= directory_bit)
+            return std::nullopt;
         if (!Is_dot_entry(entry.name))
             listing.Add(entry.name, entry.is_directory);
     }

@@ -20,8 +20,7 @@ bool Is_listed_file(const Run_record& record, std::size_t row, const File_identi
     const std::uint32_t print = Fingerprint_at(record, row);
     if (print == 0)
         return true;
-    return Fingerprint_of(identity) == print &&
-           (identity.born == 0 || record.time == 0 || identity.born <= record.time);
+    return Is_print_of(print, identity) && (identity.born == 0 || record.time == 0 || identity.born <= record.time);
 }
 
 const Undo_failure* Undo_failure_at(const Run_record& record, std::size_t row)

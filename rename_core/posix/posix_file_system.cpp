@@ -101,7 +101,8 @@ private:
     // older kernels do not. A number made up by the driver proves nothing:
     // there a file is told by its modification time and size, which a
     // rename keeps; the time to FAT's two seconds, as the disk keeps it (the
-    // kernel's cache holds it finer until it forgets the file).
+    // kernel's cache holds it finer until it forgets the file, and each
+    // driver rounds it its own way: Is_print_of takes a step either way).
     std::optional<File_identity> Identity_at(const char* name) const
     {
         const std::optional<struct statx> status = Status_at(name);
@@ -109,7 +110,7 @@ private:
             return std::nullopt;
         File_identity identity;
         if (numbers_made_up_)
-            identity.proof = static_cast<std::uint64_t>(status->stx_mtime.tv_sec / 2) * 31 + status->stx_size;
+            identity.proof = Proof_of(status->stx_mtime.tv_sec, status->stx_size);
         else
             identity.number = status->stx_ino;
         if (status->stx_mask & STATX_BTIME)

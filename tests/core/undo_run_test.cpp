@@ -399,5 +399,23 @@ TEST_F(Undo_retry_test, RefusedNamesAreSkippedThenRetriedUntilAllAreBack)
     EXPECT_EQ(window.messages.back().first, std::string(undo_message_text) + "2");
 }
 
+// Where numbers are made up, the print taken by the run (the kernel's time,
+// to the nanosecond) and the one taken once the kernel forgot the file (the
+// driver's, rounded to FAT's two seconds its own way) may be a step apart:
+// one step either way is the same file, two are not, nor is another size;
+// a file told by its number takes no step.
+TEST(File_print_test, ATwoSecondStepOfTheTimeIsTheSameFile)
+{
+    const std::uint64_t size = 5;
+    const std::uint32_t print = Fingerprint_of({0, Proof_of(1001, size), 0});
+    EXPECT_TRUE(Is_print_of(print, {0, Proof_of(1001, size), 0}));
+    EXPECT_TRUE(Is_print_of(print, {0, Proof_of(1002, size), 0}));
+    EXPECT_TRUE(Is_print_of(print, {0, Proof_of(999, size), 0}));
+    EXPECT_FALSE(Is_print_of(print, {0, Proof_of(1004, size), 0}));
+    EXPECT_FALSE(Is_print_of(print, {0, Proof_of(1001, size + 1), 0}));
+    const File_identity numbered{77, 31, 0};
+    EXPECT_FALSE(Is_print_of(Fingerprint_of(numbered), {77, 62, 0}));
+}
+
 }  // namespace
 }  // namespace quillot
