@@ -22,25 +22,34 @@ Rename_rule Rule_of(Run_window& window)
     return Rename_rule(window.Search_text(), window.Replacement_text(), window.Rule_options_chosen());
 }
 
-// An edit made while the list is being made that does not make a rule
-// finds nothing more; the rule of the run, made once the list is, says
-// what is wrong.
-Rename_rule Rule_of_edited(Run_window& window)
+// The rule made again after an edit made while the list is being made, and
+// only then: a pattern is compiled once unless its text changes. An edit
+// that does not make a rule finds nothing more; the rule of the run, made
+// once the list is, says what is wrong.
+void Follow_edits(Run_window& window, Rename_rule& rule)
 {
+    std::string search = window.Search_text();
+    std::string replacement = window.Replacement_text();
+    const Rule_options options = window.Rule_options_chosen();
+    if (search == rule.Search() && replacement == rule.Replacement() && options == rule.Options())
+        return;
     try {
-        return Rule_of(window);
+        rule = Rename_rule(std::move(search), std::move(replacement), options);
     } catch (const Rule_error&) {
-        return Rename_rule();
+        rule = Rename_rule();
     }
 }
 
 // A name the rule cannot be applied to ends the listing with the name
 // shown and pointed at.
-bool Matches_or_point_at(Run_window& window, const Rename_rule& rule, std::string_view name, const std::string& path)
+bool Matches_or_point_at(Run_window& window, const Rename_rule& rule, std::string_view name, std::string& path,
+                         std::size_t folder_length)
 {
     try {
         return rule.Matches(name);
     } catch (const Io_error&) {
+        path.resize(folder_length);
+        path += name;
         window.Found_append(path);
         window.Found_listing_done();
         window.Found_failed(window.Found_count() - 1);
@@ -63,14 +72,14 @@ bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::
     Directory_entry entry;
     while (folder.Next(entry)) {
         if (window.Process_pending_events())
-            rule = Rule_of_edited(window);
+            Follow_edits(window, rule);
         if (window.Stop_requested())
             return false;
         if (Is_dot_entry(entry.name) || entry.is_directory)
             continue;
-        path.resize(folder_length);
-        path += entry.name;
-        if (Matches_or_point_at(window, rule, entry.name, path)) {
+        if (Matches_or_point_at(window, rule, entry.name, path, folder_length)) {
+            path.resize(folder_length);
+            path += entry.name;
             const std::optional<File_identity> identity = folder.Identity_of_listed(entry);
             fingerprints.push_back(identity ? Fingerprint_of(*identity) : 0);
             window.Found_append(path);
