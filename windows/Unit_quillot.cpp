@@ -192,6 +192,10 @@ void TForm1::Create_preview()
 
 void TForm1::Preview_fields_changed()
 {
+    // A field filled while the controls are being made: the preview, made
+    // right after them, starts on what they hold then.
+    if (!preview_worker_)
+        return;
     const std::string directory = Directory_text();
     if (directory != watched_directory_) {
         watched_directory_ = directory;
