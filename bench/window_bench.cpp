@@ -13,6 +13,7 @@
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
 #include "unix/Unit_quillot.h"
+#include "unix/widgets/Found_list_model.h"
 #include "unix/widgets/Found_list_view.h"
 #include "unix/widgets/Text_bytes.h"
 
@@ -301,11 +302,17 @@ int main(int argc, char* argv[])
         }
         box->setChecked(true);
     }
+    // As a user does, "Lancer" is pressed once the preview has said what it
+    // would do: pressed at once, the run would share the machine with the
+    // preview's reading of the folder.
+    form.Label_preview->clear();
+    if (!QTest::qWaitFor([&] { return !form.Label_preview->text().isEmpty(); }, 600'000))
+        return 1;
 
     Paint_counter paint_counter;
     form.ListBox_file_found->viewport()->installEventFilter(&paint_counter);
     double first_row = -1;
-    QObject::connect(form.ListBox_file_found->model(), &QAbstractItemModel::rowsInserted, [&first_row] {
+    QObject::connect(form.findChild<Found_list_model*>(), &QAbstractItemModel::rowsInserted, [&first_row] {
         if (first_row < 0)
             first_row = Now_ms();
     });

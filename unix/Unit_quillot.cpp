@@ -231,9 +231,12 @@ void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
         ListBox_file_found->setModel(preview_list_);
 }
 
+// The preview's rows are let go for as long as the run's show: a million of
+// them would weigh beside the run's own.
 void TForm1::Show_run_list()
 {
     preview_in_list_ = false;
+    preview_list_->Show(nullptr);
     if (ListBox_file_found->model() != found_list_)
         ListBox_file_found->setModel(found_list_);
 }
