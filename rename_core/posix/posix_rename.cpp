@@ -282,6 +282,11 @@ public:
     // no reservation.
     int Rename_without_replacing(const char* old_name, const char* new_name, bool name_of_ours = false) const
     {
+        // Asked every time, even where it was refused before: the kernel
+        // looks a rename's target up afresh on FUSE, and so drops the alias
+        // a case-only look left in its cache, which the status calls below
+        // would otherwise believe (measured: a case-only run on FUSE exFAT
+        // failed from its second file when the call was skipped).
         if (calls_.rename_noreplace(folder_, old_name, new_name) == 0)
             return 0;
         if (!Is_refused_operation(errno))
