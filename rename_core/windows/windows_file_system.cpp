@@ -104,9 +104,12 @@ std::optional<int> Refusal_of(std::string_view new_name)
 
 class Windows_open_folder : public Open_folder {
 public:
-    Windows_open_folder(Handle folder, const std::wstring& path)
+    // held: the folder's information, as read from its handle.
+    Windows_open_folder(Handle folder, const std::wstring& path, const BY_HANDLE_FILE_INFORMATION& held)
         : folder_(std::move(folder)),
+          path_(path),
           base_(path),
+          held_(held),
           volume_serial_(Identity().device)
     {
         if (!base_.ends_with(L'\\'))
@@ -135,29 +138,34 @@ public:
     }
 
     // Both names are taken relative to the held folder, as renameat does on
-    // Linux: its path is never resolved again, so a folder moved or put in
-    // its place meanwhile, or a parent renamed, cannot send the rename
-    // elsewhere. ReplaceIfExists false: an existing new name fails the call
+    // Linux: by Windows' contract its path is never resolved again, so a
+    // folder moved or put in its place meanwhile, or a parent renamed,
+    // cannot send the rename elsewhere (and the folder is held without
+    // delete sharing, so that no program moves it). Where names still go
+    // by the folder's path (wine joins them to the path the folder was
+    // opened by; a network share's server may let its own programs move
+    // it), the folder at that path must be the held one before each rename:
+    // the run stops at the first file after the folder left, saying why.
+    // ReplaceIfExists false: an existing new name fails the call
     // (ERROR_ALREADY_EXISTS) and is left as it is.
     void Rename(std::string_view old_name, std::string_view new_name) override
     {
         if (const std::optional<int> refusal = Refusal_of(new_name))
             throw Io_error(*refusal);
-        const Handle file = Open_in_folder(Wide_string_of(old_name));
-        const std::wstring wide_new = Wide_string_of(new_name);
-        const std::size_t name_bytes = wide_new.size() * sizeof(wchar_t);
-        std::vector<std::uint64_t> buffer((offsetof(FILE_RENAME_INFO, FileName) + name_bytes + 8) / 8 + 1);
-        auto* information = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        information->ReplaceIfExists = FALSE;
-        information->RootDirectory = folder_.get();
-        information->FileNameLength = static_cast<DWORD>(name_bytes);
-        std::copy(wide_new.begin(), wide_new.end(), information->FileName);
-        IO_STATUS_BLOCK status_block;
-        const NTSTATUS status =
-            NtSetInformationFile(file.get(), &status_block, information,
-                                 static_cast<ULONG>(buffer.size() * sizeof buffer[0]), FileRenameInformation);
-        if (status < 0)
+        const Handle file = [&] {
+            try {
+                return Open_in_folder(Wide_string_of(old_name));
+            } catch (const Io_error&) {
+                Check_folder_in_place();
+                throw;
+            }
+        }();
+        Check_folder_in_place();
+        const NTSTATUS status = Set_name(file.get(), Wide_string_of(new_name));
+        if (status < 0) {
+            Check_folder_in_place();
             throw Io_error(static_cast<int>(RtlNtStatusToDosError(status)));
+        }
     }
 
     Folder_identity Identity() const override
@@ -212,6 +220,26 @@ public:
 private:
     // The file name names in the held folder, opened to be renamed: the link
     // itself where it is one, as a rename by path would take it.
+    NTSTATUS Set_name(HANDLE file, const std::wstring& name) const
+    {
+        const std::size_t name_bytes = name.size() * sizeof(wchar_t);
+        std::vector<std::uint64_t> buffer((offsetof(FILE_RENAME_INFO, FileName) + name_bytes + 8) / 8 + 1);
+        auto* information = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        information->ReplaceIfExists = FALSE;
+        information->RootDirectory = folder_.get();
+        information->FileNameLength = static_cast<DWORD>(name_bytes);
+        std::copy(name.begin(), name.end(), information->FileName);
+        IO_STATUS_BLOCK status_block;
+        return NtSetInformationFile(file, &status_block, information,
+                                    static_cast<ULONG>(buffer.size() * sizeof buffer[0]), FileRenameInformation);
+    }
+
+    void Check_folder_in_place() const
+    {
+        if (!Names_folder(path_, held_))
+            throw Io_error(io_code::folder_not_in_place);
+    }
+
     Handle Open_in_folder(const std::wstring& name) const
     {
         UNICODE_STRING object_name;
@@ -255,7 +283,9 @@ private:
     }
 
     Handle folder_;
+    std::wstring path_;  // the path that named the folder when it was opened
     std::wstring base_;  // the folder's \\?\ path, ending in "\"
+    BY_HANDLE_FILE_INFORMATION held_;
     std::uint64_t volume_serial_;
     // 64 KiB of entries at a time, aligned as the entries' fields want.
     std::vector<std::uint64_t> entries_ = std::vector<std::uint64_t>(8192);
@@ -291,7 +321,7 @@ std::unique_ptr<Open_folder> Windows_file_system::Open_folder_at(const std::stri
     // "p5" for a folder typed "p5.", which is another folder beside it).
     for (const std::wstring& candidate : {Final_path_of(folder.get()), path})
         if (!candidate.empty() && Names_folder(candidate, information))
-            return std::make_unique<Windows_open_folder>(std::move(folder), candidate);
+            return std::make_unique<Windows_open_folder>(std::move(folder), candidate, information);
     return nullptr;
 }
 
