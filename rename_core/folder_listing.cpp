@@ -61,13 +61,17 @@ std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, con
     while (folder->Next(entry)) {
         if (cancelled.load(std::memory_order_relaxed))
             return std::nullopt;
-        // The ends are kept in 31 bits: a folder whose names weigh more
-        // (some fifty million files) is not previewed.
-        if (listing.names_.size() + entry.name.size() >= directory_bit)
+        // The ends are kept in 31 bits and the entries numbered in 24: a
+        // folder whose names weigh more, or of sixteen million entries, is
+        // not previewed.
+        if (listing.names_.size() + entry.name.size() >= directory_bit || listing.Count() == Name_set::most_owners)
             return std::nullopt;
         if (!Is_dot_entry(entry.name))
             listing.Add(entry.name, entry.is_directory);
     }
+    // Kept for as long as the folder is previewed: no room to grow into.
+    listing.names_.shrink_to_fit();
+    listing.ends_.shrink_to_fit();
     listing.folds_case_ = Probe_case_folding(*folder, listing);
     listing.names_index_ = Name_set(listing.Count(), listing.folds_case_);
     for (std::size_t index = 0; index < listing.Count(); ++index)

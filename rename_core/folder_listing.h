@@ -54,6 +54,8 @@ public:
         return names_index_.Find_if(name, Names{this}, wanted);
     }
 
+    void Prefetch(std::string_view name) const { names_index_.Prefetch(name); }
+
 private:
     static constexpr std::uint32_t directory_bit = 0x80000000U;
 

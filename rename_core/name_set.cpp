@@ -4,12 +4,10 @@ namespace quillot {
 
 Name_set::Name_set(std::size_t most, bool folds_case) : folds_case_(folds_case)
 {
-    std::size_t capacity = 16;
-    while (capacity < 2 * most)
-        capacity *= 2;
+    // Filled to three quarters at most: a miss, the preview's most common
+    // look-up, then reads some eight slots side by side.
+    const std::size_t capacity = 16 + most + most / 3;
     slots_.assign(capacity, empty);
-    tags_.assign(capacity, 0);
-    mask_ = capacity - 1;
 }
 
 std::string Case_folded(std::string_view name)

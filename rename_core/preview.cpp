@@ -13,6 +13,10 @@ namespace {
 // given up within a few thousand names.
 constexpr std::size_t rows_between_looks = 4096;
 
+// How far ahead of its turn a row's look-ups are readied: enough rows for
+// the memory to answer meanwhile.
+constexpr std::size_t rows_prefetched_ahead = 8;
+
 // A row whose new name could not be made (too long, a pattern past the
 // library's limit): the run stops there, with that error.
 struct Naming_fault {
@@ -97,6 +101,14 @@ public:
         return Row_verdict::renamed;
     }
 
+    // Readies the look-ups of row's new name, some rows ahead of its turn.
+    void Prefetch(std::size_t row) const
+    {
+        const std::string_view new_name = preview_.New_name(row);
+        listing_.Prefetch(new_name);
+        given_.Prefetch(new_name);
+    }
+
 private:
     Row_verdict Fail(int code)
     {
@@ -155,6 +167,8 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
     for (std::size_t row = 0; row < preview.Count(); ++row) {
         if (row % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
             return std::nullopt;
+        if (row + rows_prefetched_ahead < preview.Count())
+            pass.Prefetch(row + rows_prefetched_ahead);
         const bool faulty = fault != faults.end() && fault->row == row;
         preview.verdicts[row] = pass.Decide(row, faulty ? &*fault : nullptr);
         if (preview.verdicts[row] == Row_verdict::failed) {
