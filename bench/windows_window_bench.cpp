@@ -243,6 +243,7 @@ int Time_preview(const std::wstring& folder, const std::wstring& search)
     for (int again = 0; again < 2; ++again)
         listing_ms = std::min(listing_ms, Bare_listing_ms(folder));
     Clock::time_point pressed;
+    List_call_times list_calls(form.ListBox_file_found->hwnd());
     {
         Answer_times answers(form.Handle());
         answers.phase = listing;
@@ -269,6 +270,7 @@ int Time_preview(const std::wstring& folder, const std::wstring& search)
         std::printf("preview_vs_listing=%.3f\n", preview_ms / listing_ms);
         std::printf("max_gap_preview_ms=%.3f\n", answers.longest[listing]);
     }
+    list_calls.Print();
     Form1 = nullptr;
     return 0;
 }

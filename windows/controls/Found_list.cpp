@@ -67,7 +67,12 @@ void Found_list::Set_dpi(UINT dpi)
 void Found_list::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
 {
     preview_ = std::move(shown);
-    ListView_SetItemCountEx(list_, static_cast<int>(preview_->preview.Count()), 0);
+    // A keystroke mostly keeps the count: the rows are then only drawn
+    // again (under wine, setting the count costs some 15 ms each time,
+    // the scroll bar drawn again with it).
+    const int count = static_cast<int>(preview_->preview.Count());
+    if (ListView_GetItemCount(list_) != count)
+        ListView_SetItemCountEx(list_, count, 0);
     InvalidateRect(list_, nullptr, TRUE);
 }
 
