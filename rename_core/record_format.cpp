@@ -5,6 +5,7 @@
 #include "rename_core/path_parts.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -141,18 +142,11 @@ std::string Hex_of(std::uint32_t value)
 }
 
 // The options, one word each that is on, "-" when none is.
-constexpr std::string_view every_occurrence_word = "all";
-constexpr std::string_view ignore_case_word = "icase";
-constexpr std::string_view regular_expression_word = "regex";
+constexpr std::array<std::string_view, 3> option_words{"all", "icase", "regex"};
 
 std::string Text_of(const Rule_options& options)
 {
-    std::string text;
-    for (const auto& [on, word] :
-         {std::pair{options.every_occurrence, every_occurrence_word}, std::pair{options.ignore_case, ignore_case_word},
-          std::pair{options.regular_expression, regular_expression_word}})
-        if (on)
-            text += (text.empty() ? "" : " ") + std::string(word);
+    const std::string text = Words_of_options(options, option_words, " ");
     return text.empty() ? "-" : text;
 }
 
@@ -162,15 +156,13 @@ std::optional<Rule_options> Rule_options_in(std::string_view text)
     Rule_options options;
     if (text == "-")
         return options;
-    std::string_view expected[] = {every_occurrence_word, ignore_case_word, regular_expression_word};
-    bool* flags[] = {&options.every_occurrence, &options.ignore_case, &options.regular_expression};
     std::size_t next = 0;
     for (const std::string_view word : Words_of(text)) {
-        while (next < std::size(expected) && expected[next] != word)
+        while (next < option_words.size() && option_words[next] != word)
             ++next;
-        if (next == std::size(expected))
+        if (next == option_words.size())
             return std::nullopt;
-        *flags[next++] = true;
+        options.*rule_option_flags[next++] = true;
     }
     return options.Any() ? std::optional(options) : std::nullopt;
 }

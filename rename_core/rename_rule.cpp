@@ -26,6 +26,16 @@ Rename_rule& Rename_rule::operator=(const Rename_rule&) = default;
 Rename_rule::Rename_rule(Rename_rule&&) noexcept = default;
 Rename_rule& Rename_rule::operator=(Rename_rule&&) noexcept = default;
 
+std::string Words_of_options(const Rule_options& options, const std::array<std::string_view, 3>& words,
+                             std::string_view separator)
+{
+    std::string text;
+    for (std::size_t option = 0; option < words.size(); ++option)
+        if (options.*rule_option_flags[option])
+            text.append(text.empty() ? "" : separator).append(words[option]);
+    return text;
+}
+
 bool Rename_rule::Matches(std::string_view name) const
 {
     return pattern_ ? pattern_->Matches(name) : Contains(name, search_);

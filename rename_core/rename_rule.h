@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -19,6 +20,15 @@ struct Rule_options {
     bool operator==(const Rule_options&) const = default;
     bool Any() const { return every_occurrence || ignore_case || regular_expression; }
 };
+
+// The options one by one, in the order they are written and said.
+inline constexpr std::array<bool Rule_options::*, 3> rule_option_flags{
+    &Rule_options::every_occurrence, &Rule_options::ignore_case, &Rule_options::regular_expression};
+
+// The words (one an option, in that order) of the options that are on,
+// separator between them.
+std::string Words_of_options(const Rule_options& options, const std::array<std::string_view, 3>& words,
+                             std::string_view separator);
 
 // A search text or a replacement the rule cannot be made of: its message is
 // the sentence the user reads, the library's own words after it.

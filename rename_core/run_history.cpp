@@ -424,12 +424,9 @@ namespace {
 std::string Rule_as_shown(const History_entry& entry)
 {
     std::string text = "« " + entry.search + " » → « " + entry.replacement + " »";
-    std::string said;
-    for (const auto& [on, words] : {std::pair{entry.options.every_occurrence, ui_text::every_occurrence_said},
-                                    std::pair{entry.options.ignore_case, ui_text::ignore_case_said},
-                                    std::pair{entry.options.regular_expression, ui_text::regular_expression_said}})
-        if (on)
-            said += (said.empty() ? "" : ", ") + std::string(words);
+    const std::string said = Words_of_options(
+        entry.options, {ui_text::every_occurrence_said, ui_text::ignore_case_said, ui_text::regular_expression_said},
+        ", ");
     return said.empty() ? text : text + " (" + said + ")";
 }
 
