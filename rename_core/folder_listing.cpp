@@ -34,8 +34,9 @@ bool Probe_case_folding(const Open_folder& folder, const Folder_listing& listing
             continue;
         ++tried;
         bool listed = false;
+        Packed_names::Cursor names(listing.Names());
         for (std::size_t other = 0; other < listing.Count() && !listed; ++other)
-            listed = listing.Name(other) == *turned;
+            listed = names.Name(other) == *turned;
         if (!listed)
             return folder.Holds(*turned);
     }
@@ -61,28 +62,23 @@ std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, con
     while (folder->Next(entry)) {
         if (cancelled.load(std::memory_order_relaxed))
             return std::nullopt;
-        // The ends are kept in 31 bits and the entries numbered in 24: a
-        // folder whose names weigh more, or of sixteen million entries, is
-        // not previewed.
-        if (listing.names_.size() + entry.name.size() >= directory_bit || listing.Count() == Name_set::most_owners)
+        if (Is_dot_entry(entry.name))
+            continue;
+        // Entries are numbered in 24 bits, and names kept up to four
+        // gigabytes in all: a folder of sixteen million entries, or whose
+        // names weigh more, is not previewed.
+        if (listing.Count() == Name_set::most_owners || !listing.names_.Add(entry.name, entry.is_directory))
             return std::nullopt;
-        if (!Is_dot_entry(entry.name))
-            listing.Add(entry.name, entry.is_directory);
     }
     // Kept for as long as the folder is previewed: no room to grow into.
-    listing.names_.shrink_to_fit();
-    listing.ends_.shrink_to_fit();
+    listing.names_.Shrink();
     listing.folds_case_ = Probe_case_folding(*folder, listing);
     listing.names_index_ = Name_set(listing.Count(), listing.folds_case_);
+    Packed_names::Cursor names(listing.names_);
     for (std::size_t index = 0; index < listing.Count(); ++index)
-        listing.names_index_.Insert(static_cast<std::uint32_t>(index), Names{&listing});
+        listing.names_index_.Insert(static_cast<std::uint32_t>(index),
+                                    [&](std::uint32_t) { return names.Name(index); });
     return listing;
-}
-
-void Folder_listing::Add(std::string_view name, bool is_directory)
-{
-    names_.append(name);
-    ends_.push_back(static_cast<std::uint32_t>(names_.size()) | (is_directory ? directory_bit : 0));
 }
 
 }  // namespace quillot

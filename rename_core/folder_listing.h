@@ -2,6 +2,7 @@
 
 #include "rename_core/file_system.h"
 #include "rename_core/name_set.h"
+#include "rename_core/packed_names.h"
 
 #include <atomic>
 #include <cstddef>
@@ -16,11 +17,10 @@ namespace quillot {
 
 // A folder's entries as one reading found them, in the order the system
 // gave them, which is the order a run lists them in: what the preview asks
-// every keystroke, read once per folder. The names lie end to end in one
-// buffer: a million names weigh their bytes and twelve more each, with the
-// table that finds them by name.
+// every keystroke, read once per folder. A million names weigh their bytes
+// and under eight more each, with the table that finds them by name.
 class Folder_listing {
-    struct Names {
+    struct Names_by_index {
         const Folder_listing* listing;
         std::string_view operator()(std::uint32_t index) const { return listing->Name(index); }
     };
@@ -35,14 +35,12 @@ public:
                                               const std::atomic<bool>& cancelled);
 
     const std::string& Directory() const { return directory_; }
-    std::size_t Count() const { return ends_.size(); }
-    std::string_view Name(std::size_t index) const
-    {
-        const std::size_t start = index == 0 ? 0 : ends_[index - 1] & ~directory_bit;
-        return std::string_view(names_).substr(start, (ends_[index] & ~directory_bit) - start);
-    }
+    std::size_t Count() const { return names_.Count(); }
+    std::string_view Name(std::size_t index) const { return names_.Name(index); }
     // A folder is in the way of a new name, never renamed itself.
-    bool Is_directory(std::size_t index) const { return (ends_[index] & directory_bit) != 0; }
+    bool Is_directory(std::size_t index) const { return names_.Flag(index); }
+    // The names, to be read in order at no cost (Name sums some lengths).
+    const Packed_names& Names() const { return names_; }
     // The folder's file system takes names that differ only by case for the
     // same name (FAT, exFAT, NTFS, a case-folding ext4 folder).
     bool Folds_case() const { return folds_case_; }
@@ -51,19 +49,14 @@ public:
     template <typename Predicate>
     std::optional<std::uint32_t> Find_if(std::string_view name, Predicate wanted) const
     {
-        return names_index_.Find_if(name, Names{this}, wanted);
+        return names_index_.Find_if(name, Names_by_index{this}, wanted);
     }
 
     void Prefetch(std::string_view name) const { names_index_.Prefetch(name); }
 
 private:
-    static constexpr std::uint32_t directory_bit = 0x80000000U;
-
-    void Add(std::string_view name, bool is_directory);
-
     std::string directory_;
-    std::string names_;
-    std::vector<std::uint32_t> ends_;
+    Packed_names names_;  // flagged: a folder
     bool folds_case_ = false;
     // Read once with the folder: every keystroke looks names up in it.
     Name_set names_index_;

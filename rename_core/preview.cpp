@@ -31,12 +31,13 @@ struct Naming_fault {
 bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std::atomic<bool>& cancelled,
                Preview& preview, std::vector<Naming_fault>& faults)
 {
+    Packed_names::Cursor names(listing.Names());
     for (std::size_t entry = 0; entry < listing.Count(); ++entry) {
         if (entry % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
             return false;
         if (listing.Is_directory(entry))
             continue;
-        const std::string_view name = listing.Name(entry);
+        const std::string_view name = names.Name(entry);
         std::optional<std::string> new_name;
         bool faulty = false;
         try {
@@ -56,9 +57,11 @@ bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std
         }
         if (!new_name && !faulty && !preview.failed_row)
             continue;
+        // New names are refused past a few kilobytes: only four gigabytes
+        // of them in all are not kept, and such a folder is not previewed.
+        if (!preview.new_names.Add(new_name.value_or(std::string())))
+            return false;
         preview.entries.push_back(static_cast<std::uint32_t>(entry));
-        preview.new_names += new_name.value_or(std::string());
-        preview.new_name_ends.push_back(static_cast<std::uint32_t>(preview.new_names.size()));
         if (preview.failed_row)
             return true;
     }
@@ -75,18 +78,21 @@ public:
           file_system_(file_system),
           preview_(preview),
           given_(preview.entries.size(), listing.Folds_case()),
-          renamed_away_(listing.Count(), false)
+          renamed_away_(listing.Count(), false),
+          names_(listing.Names()),
+          new_names_(preview.new_names),
+          prefetched_new_names_(preview.new_names)
     {}
 
     // The verdict of row, whose new name the listing made, or the fault
-    // that kept it from being made.
+    // that kept it from being made. Rows come in order.
     Row_verdict Decide(std::size_t row, const Naming_fault* fault)
     {
         if (fault)
             return Fail(fault->code);
         const std::uint32_t entry = preview_.entries[row];
-        const std::string_view name = listing_.Name(entry);
-        const std::string_view new_name = preview_.New_name(row);
+        const std::string_view name = names_.Name(entry);
+        const std::string_view new_name = new_names_.Name(row);
         if (!Is_acceptable_new_name(new_name))
             return Fail(io_code::invalid_file_name);
         if (new_name == name)
@@ -96,15 +102,16 @@ public:
         if (Is_taken(new_name, entry))
             return Fail(io_code::already_exists);
         renamed_away_[entry] = true;
-        given_.Insert(static_cast<std::uint32_t>(row), New_names{&preview_});
+        given_.Insert(static_cast<std::uint32_t>(row), [&](std::uint32_t) { return new_name; });
         ++preview_.renamed;
         return Row_verdict::renamed;
     }
 
     // Readies the look-ups of row's new name, some rows ahead of its turn.
-    void Prefetch(std::size_t row) const
+    // Rows come in order.
+    void Prefetch(std::size_t row)
     {
-        const std::string_view new_name = preview_.New_name(row);
+        const std::string_view new_name = prefetched_new_names_.Name(row);
         listing_.Prefetch(new_name);
         given_.Prefetch(new_name);
     }
@@ -135,15 +142,12 @@ private:
     Preview& preview_;
     Name_set given_;
     std::vector<bool> renamed_away_;
+    Packed_names::Cursor names_;
+    Packed_names::Cursor new_names_;
+    Packed_names::Cursor prefetched_new_names_;
 };
 
 }  // namespace
-
-std::string_view Preview::New_name(std::size_t row) const
-{
-    const std::size_t start = row == 0 ? 0 : new_name_ends[row - 1];
-    return std::string_view(new_names).substr(start, new_name_ends[row] - start);
-}
 
 std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
                                     const File_system& file_system, const std::atomic<bool>& cancelled)
@@ -154,8 +158,7 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
         return std::nullopt;
     // Kept as long as it is shown: no room to grow into.
     preview.entries.shrink_to_fit();
-    preview.new_names.shrink_to_fit();
-    preview.new_name_ends.shrink_to_fit();
+    preview.new_names.Shrink();
     preview.verdicts.assign(preview.Count(), Row_verdict::not_reached);
     if (preview.failed_row) {
         // The listing ended the run: no row was renamed.

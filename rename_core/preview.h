@@ -2,6 +2,7 @@
 
 #include "rename_core/file_system.h"
 #include "rename_core/folder_listing.h"
+#include "rename_core/packed_names.h"
 #include "rename_core/rename_rule.h"
 
 #include <atomic>
@@ -27,15 +28,14 @@ enum class Row_verdict : std::uint8_t {
 // be at that row's turn. Rows past its stop are not reached.
 struct Preview {
     std::vector<std::uint32_t> entries;  // each row's entry in the listing
-    std::string new_names;               // end to end
-    std::vector<std::uint32_t> new_name_ends;
+    Packed_names new_names;
     std::vector<Row_verdict> verdicts;
     std::optional<std::size_t> failed_row;
     int failure_code = 0;
     std::size_t renamed = 0;  // rows whose file gets another name
 
     std::size_t Count() const { return entries.size(); }
-    std::string_view New_name(std::size_t row) const;
+    std::string_view New_name(std::size_t row) const { return new_names.Name(row); }
 };
 
 // The preview of the rule over the folder listed, as a run of that rule in
