@@ -218,8 +218,7 @@ public:
     }
 
 private:
-    // The file name names in the held folder, opened to be renamed: the link
-    // itself where it is one, as a rename by path would take it.
+    // Gives file the name in the held folder; the call's status.
     NTSTATUS Set_name(HANDLE file, const std::wstring& name) const
     {
         const std::size_t name_bytes = name.size() * sizeof(wchar_t);
@@ -234,12 +233,16 @@ private:
                                     static_cast<ULONG>(buffer.size() * sizeof buffer[0]), FileRenameInformation);
     }
 
+    // Where names go by the folder's path, they reach another folder once
+    // the held one left it.
     void Check_folder_in_place() const
     {
         if (!Names_folder(path_, held_))
             throw Io_error(io_code::folder_not_in_place);
     }
 
+    // The file name names in the held folder, opened to be renamed: the link
+    // itself where it is one, as a rename by path would take it.
     Handle Open_in_folder(const std::wstring& name) const
     {
         UNICODE_STRING object_name;
