@@ -49,7 +49,7 @@ struct File_identity {
 std::uint32_t Fingerprint_of(const File_identity& identity);
 
 // The proof of a file where numbers are made up: its modification time to
-// FAT's two seconds, and its size.
+// FAT's two seconds, and its size, each in bits of its own.
 std::uint64_t Proof_of(std::int64_t modified_seconds, std::uint64_t size);
 
 // True when print is the print of identity, or, for a proof, of the same

@@ -267,8 +267,10 @@ std::optional<State_line> State_line_of(std::string_view line, const Record_head
 {
     const std::size_t rows = heading.entry.rows;
     const std::vector<std::string_view> words = Words_of(line);
-    const std::size_t word_count = heading.version >= 2 ? 6 : 5;
-    const std::string_view kinds = heading.version >= 2 ? "peus" : "peu";
+    // A version 1 record taken back by a later build holds that build's
+    // lines after its own: an undo's state has no words of version 1.
+    const std::size_t word_count = heading.version == 1 && words.size() == 5 ? 5 : 6;
+    const std::string_view kinds = word_count == 5 ? "peu" : "peus";
     if (words.size() != word_count || words[0].size() != 1 || kinds.find(words[0][0]) == std::string_view::npos)
         return std::nullopt;
     const std::string_view check = words.back();
@@ -415,6 +417,7 @@ std::optional<Record_states> States_of(State_file& file, const Record_heading& h
         if (!state)
             continue;
         states.settled = states.settled || state->kind != 'p';
+        states.run_ended = states.run_ended || state->kind == 'e';
         if (state->kind == 'p' || state->kind == 'e')
             states.run_renamed = state->renamed_files;
         states.last = std::move(state);

@@ -52,6 +52,7 @@ struct Record_states {
     std::optional<State_line> last;
     std::size_t run_renamed = 0;  // as far as the run's own lines tell
     bool settled = false;         // the run ended, or an undo followed it
+    bool run_ended = false;       // the run itself wrote its end
     bool ends_a_line = true;      // the file's last byte ends a line
 };
 

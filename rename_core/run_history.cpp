@@ -28,7 +28,7 @@ History_entry Entry_of(State_file& file, const std::string& id)
         }
         entry = std::move(heading->entry);
         entry.readable = true;
-        entry.ended = states->settled;
+        entry.ended = states->run_ended;
         entry.renamed_files = states->run_renamed;
         const std::optional<State_line>& last = states->last;
         if (last && (last->kind == 'u' || last->kind == 's')) {

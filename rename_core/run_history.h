@@ -25,7 +25,8 @@ struct History_entry {
     // Its record cannot be opened now: another program holds it.
     bool busy = false;
     // Ended by the run itself; a run killed, crashed or cut by a power loss
-    // did not, and may have renamed more than its record says.
+    // did not, and may have renamed more than its record says, whatever an
+    // undo stopped since has given back.
     bool ended = false;
     std::int64_t time = 0;  // seconds since 1970, UTC
     std::string folder_path;

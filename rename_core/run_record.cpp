@@ -1,12 +1,23 @@
 #include "rename_core/run_record.h"
 
+#include "rename_core/io_error.h"
+
 #include <algorithm>
 
 namespace quillot {
 
+std::optional<std::string> Recorded_new_name(std::string_view name, const Run_record& record)
+{
+    try {
+        return record.rule.New_name(name);
+    } catch (const Io_error&) {
+        return std::nullopt;
+    }
+}
+
 bool Changes_name(std::string_view name, const Run_record& record)
 {
-    const std::optional<std::string> new_name = record.rule.New_name(name);
+    const std::optional<std::string> new_name = Recorded_new_name(name, record);
     return new_name && *new_name != name;
 }
 

@@ -55,6 +55,12 @@ struct Run_record {
     bool Can_undo() const { return renamed_files > 0 || rows_maybe_done > rows_done; }
 };
 
+// The name the run gave the file listed as name, or nothing where it gave
+// none: the rule finds nothing in it, or cannot make its new name (too long,
+// a pattern past the library's limit), and the run stopped there before
+// renaming it.
+std::optional<std::string> Recorded_new_name(std::string_view name, const Run_record& record);
+
 // True when the run, once it has reached the file, gives it a name other
 // than its own.
 bool Changes_name(std::string_view name, const Run_record& record);

@@ -96,7 +96,7 @@ private:
     bool Is_runs_own_file(std::size_t row) const
     {
         const std::uint32_t print = Fingerprint_at(record_, row);
-        const std::optional<std::string> new_name = record_.rule.New_name(window_.Found_name(row));
+        const std::optional<std::string> new_name = Recorded_new_name(window_.Found_name(row), record_);
         const std::optional<File_identity> identity = new_name ? folder_.Identity_of(*new_name) : std::nullopt;
         return print != 0 && identity && Is_listed_file(record_, row, *identity);
     }
@@ -107,7 +107,7 @@ private:
     std::optional<int> Give_back(std::size_t row, Counted counted)
     {
         const std::string_view name = window_.Found_name(row);
-        const std::optional<std::string> new_name = record_.rule.New_name(name);
+        const std::optional<std::string> new_name = Recorded_new_name(name, record_);
         if (!new_name || *new_name == name)
             return std::nullopt;
         if (Fingerprint_at(record_, row) != 0) {
@@ -156,10 +156,24 @@ private:
     std::size_t given_back_ = 0;
 };
 
+// Whether the file the run gave row's new name to is there under it: by its
+// print where the record keeps one, else by its name.
+bool Holds_renamed_file(const Open_folder& folder, const Run_record& record, std::size_t row, std::string_view name)
+{
+    const std::optional<std::string> new_name = Recorded_new_name(name, record);
+    if (Fingerprint_at(record, row) == 0)
+        return folder.Holds(*new_name);
+    const std::optional<File_identity> identity = folder.Identity_of(*new_name);
+    return identity && Is_listed_file(record, row, *identity);
+}
+
 // The folder of the recorded run, told by its identity; where the file
 // system makes its numbers up, by what it holds: more than half of a sample
-// of the files the undo is to give back are there under their new names. A
-// folder moved in, or another made at the path, holds none of them.
+// of the files the run reached are there under their new names. A run that
+// never ended reached its recorded progress and, past it, some rows it did
+// not say: the sample counts those only up to the last one found renamed,
+// as a run killed early reached few of its rows. A folder moved in, or
+// another made at the path, holds none of them.
 bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run_record& record)
 {
     // A folder removed and made again at its path may get its number back,
@@ -172,24 +186,33 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
     if (folder.Has_stable_identity())
         return false;
     constexpr std::size_t sample_size = 64;
-    std::vector<std::size_t> rows;
-    const std::size_t rows_done = std::max(record.rows_done, record.rows_maybe_done);
-    const std::size_t stride = std::max<std::size_t>(1, rows_done / sample_size);
-    for (std::size_t row = 0; row < rows_done; row += stride)
-        rows.push_back(row);
+    struct Sampled {
+        std::size_t row;
+        bool surely_reached;
+        bool present = false;
+    };
+    std::vector<Sampled> sample;
+    const std::size_t rows_maybe_done = std::max(record.rows_done, record.rows_maybe_done);
+    const std::size_t stride = std::max<std::size_t>(1, rows_maybe_done / sample_size);
+    for (std::size_t row = 0; row < rows_maybe_done; row += stride)
+        sample.push_back({row, row < record.rows_done});
     for (std::size_t index = 0; index < record.undo_failures.size() && index < sample_size; ++index)
-        rows.push_back(record.undo_failures[index].row);
+        sample.push_back({record.undo_failures[index].row, true});
+    std::size_t reached_end = 0;
+    std::erase_if(sample, [&](Sampled& sampled) {
+        const std::string_view name = window.Found_name(sampled.row);
+        if (!Changes_name(name, record))
+            return true;
+        sampled.present = Holds_renamed_file(folder, record, sampled.row, name);
+        if (sampled.present)
+            reached_end = std::max(reached_end, sampled.row + 1);
+        return false;
+    });
     std::size_t expected = 0;
     std::size_t present = 0;
-    for (const std::size_t row : rows) {
-        const std::string_view name = window.Found_name(row);
-        const std::optional<std::string> new_name = record.rule.New_name(name);
-        if (!new_name || *new_name == name)
-            continue;
-        ++expected;
-        const std::uint32_t print = Fingerprint_at(record, row);
-        const std::optional<File_identity> identity = folder.Identity_of(*new_name);
-        present += print != 0 ? identity && Is_listed_file(record, row, *identity) : folder.Holds(*new_name);
+    for (const Sampled& sampled : sample) {
+        expected += sampled.surely_reached || sampled.row < reached_end;
+        present += sampled.present;
     }
     return present * 2 > expected;
 }

@@ -1,6 +1,7 @@
 #include "rename_core/run_history.h"
 #include "rename_core/checksum.h"
 #include "support/hooked_file_system.h"
+#include "support/records_of_each_version.h"
 #include "support/run_fixture.h"
 #include "support/under_wine.h"
 
@@ -622,6 +623,117 @@ TEST_F(Run_history_test, StateWrittenAfterACutLineKeepsTheRecordReadable)
     Undo_newest_run(stopped, file_system, fresh, restarted);
     ASSERT_TRUE(Restarted_history().Entries().at(0).readable) << state.Content(id);
 
+    Undo_after_restart();
+    EXPECT_EQ(Names_and_contents(folder), before);
+}
+
+// The record each version of the program wrote of a run killed after its
+// first progress line (a_2009 said renamed, b_2009 renamed past it, c_2009
+// never reached), made out for the folder at folder_path: its path and
+// identity, and every check, filled in.
+std::string Record_of_version(int version, const Open_folder& open)
+{
+    std::string text(testing::record_of_version[version - 1]);
+    std::string path = open.Full_path() + native_path_style.separator;
+    for (std::size_t at = 0; (at = path.find('\\', at)) != std::string::npos; at += 2)
+        path.insert(at, 1, '\\');
+    const auto fill = [&](std::string_view field, const std::string& value) {
+        text.replace(text.find(field), field.size(), value);
+    };
+    fill("{FOLDER}", path);
+    fill("{DEVICE}", std::to_string(open.Identity().device));
+    fill("{INODE}", std::to_string(open.Identity().inode));
+    if (version >= 2)
+        fill("{BORN}", std::to_string(open.Birth_time()));
+    std::string filled;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (line.ends_with(" {CHECK}")) {
+            line.erase(line.size() - 7);
+            const bool over_all_before = line == "heading " || line == "check ";
+            line += Checksum_of(over_all_before ? filled : line.substr(0, line.size() - 1));
+        }
+        filled += line + '\n';
+    }
+    return filled;
+}
+
+// A record of each earlier version, taken back whole or by an undo stopped
+// part-way and then gone on with after a restart: each state written then
+// is read back, the history tells the run taken back, every file back.
+TEST_F(Run_history_test, RecordOfEachVersionIsTakenBackAndStaysReadable)
+{
+    for (const int version : {1, 2, 3}) {
+        for (const bool stopped_first : {false, true}) {
+            const std::string label = "version " + std::to_string(version) + (stopped_first ? ", stopped" : "");
+            history.Forget_all();
+            for (const std::string& name : folder.Names())
+                std::filesystem::remove(folder.File_path(name));
+            folder.Create_file("a_2010", "a_2009");
+            folder.Create_file("b_2010", "b_2009");
+            folder.Create_file("c_2009");
+            const std::string id = "run-00000000000000001-0";
+            testing::Write_file(Record_path(id),
+                                Record_of_version(version, *file_system.Open_folder_at(folder.path())));
+            const History_entry killed = Restarted_history().Entries().at(0);
+            ASSERT_TRUE(killed.readable) << label;
+            EXPECT_FALSE(killed.ended) << label;
+            EXPECT_EQ(killed.renamed_files, 1U) << label;
+            if (stopped_first) {
+                Recording_run_window stopped;
+                stopped.on_progress = [](Recording_run_window& shown, const Run_record& progress) {
+                    shown.stop = progress.rows_maybe_done == 2;
+                };
+                Run_record fresh;
+                Run_history restarted = Restarted_history();
+                Undo_newest_run(stopped, file_system, fresh, restarted);
+                const History_entry entry = Restarted_history().Entries().at(0);
+                ASSERT_TRUE(entry.readable) << label << "\n" << state.Content(id);
+                EXPECT_TRUE(entry.Ctrl_z_takes_back()) << label;
+                EXPECT_TRUE(folder.Content("b_2010") == "b_2009") << label;
+            }
+            Undo_after_restart();
+            EXPECT_EQ(folder.Names(), (Names{"a_2009", "b_2009", "c_2009"})) << label;
+            EXPECT_EQ(folder.Content("b_2009"), "b_2009") << label;
+            const History_entry entry = Restarted_history().Entries().at(0);
+            ASSERT_TRUE(entry.readable) << label << "\n" << state.Content(id);
+            EXPECT_EQ(entry.taken_back, Taken_back::whole) << label;
+            EXPECT_EQ(Undo_after_restart().messages.at(0).first, nothing_to_take_back_text) << label;
+        }
+    }
+}
+
+// A run killed before any progress line counted a file, then an undo
+// stopped after giving back some of them: the rows it has not looked at are
+// still the run's to take back, by Ctrl+Z as by the history window, and the
+// history still says that the run was cut short.
+TEST_F(Run_history_test, KilledRunWhoseUndoWasStoppedEarlyIsStillTakenBack)
+{
+    constexpr int file_count = 10;
+    for (int index = 0; index < file_count; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    const auto before = Names_and_contents(folder);
+    window.progress_answers = false;  // no progress line reaches the record
+    file_system.before_rename = [](int rename, std::string_view, std::string_view) {
+        if (rename == 6)
+            throw Killed{};
+    };
+    EXPECT_THROW(Run_recorded(history), Killed);
+    file_system.before_rename = [](int, std::string_view, std::string_view) {};
+
+    Recording_run_window stopped;
+    stopped.on_progress = [](Recording_run_window& shown, const Run_record& progress) {
+        shown.stop = progress.rows_maybe_done > 0 && progress.rows_maybe_done <= 3;
+    };
+    Run_record fresh;
+    Run_history restarted = Restarted_history();
+    Undo_newest_run(stopped, file_system, fresh, restarted);
+    ASSERT_NE(Names_and_contents(folder), before) << "the undo stopped before giving back every file";
+
+    const History_entry entry = Restarted_history().Entries().at(0);
+    EXPECT_TRUE(entry.Can_take_back());
+    EXPECT_TRUE(entry.Ctrl_z_takes_back());
+    EXPECT_EQ(History_row_texts(entry).at(3), "0 ou plus (interrompu)");
     Undo_after_restart();
     EXPECT_EQ(Names_and_contents(folder), before);
 }

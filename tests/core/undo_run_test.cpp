@@ -174,6 +174,32 @@ TEST_F(Undo_order_test, ChainIsTakenBackLastFirst)
     Expect_message(undo_message_text, 2);
 }
 
+// A killed run may have renamed any row past its last progress line; one
+// whose new name the rule cannot make (here far too long) was never renamed
+// by it, and the undo passes over it to give back the others.
+TEST_F(Undo_order_test, RowTheRuleCannotNameDoesNotEndTheUndoOfAKilledRun)
+{
+    const std::string long_name(230, 'a');
+    Names listed = {"xa_1", long_name, "xa_2", "xa_3"};
+    record.rule = Rename_rule("a", std::string(20, 'b'), Rule_options{.every_occurrence = true});
+    for (const std::string& name : listed) {
+        const bool reached = name != "xa_3";  // the kill came before it
+        folder.Create_file(reached && name != long_name ? *record.rule.New_name(name) : name, name);
+        window.found.push_back(folder.File_path(name));
+    }
+    record.folder_path = folder.path() + native_path_style.separator;
+    record.folder = file_system.Open_folder_at(record.folder_path)->Identity();
+    record.rows_maybe_done = listed.size();  // killed before its first progress line
+
+    ASSERT_NO_THROW(Undo());
+
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(folder.Names(), listed);
+    for (const std::string& name : listed)
+        EXPECT_EQ(folder.Content(name), name);
+    Expect_message(undo_message_text, 2);
+}
+
 TEST_F(Undo_order_test, StopTakesBackFromTheEndAndLeavesTheRestUndoable)
 {
     for (const char* name : {"a_2009", "b_2009", "c_2009", "d_2009"})
@@ -278,6 +304,29 @@ TEST_F(Undo_on_made_up_numbers_test, SameFolderIsKnownByItsFilesAndAnotherIsRefu
     EXPECT_EQ(folder.Content("photos/b_2009"), "b_2009");
     EXPECT_EQ(folder.Content("photos/c_2009"), "c_2009");
     EXPECT_EQ(record.undo_failures.size(), 1U);
+}
+
+// A run killed at a tenth of its rows, its record behind it, then the
+// kernel forgot the folder: its sample is judged by the rows the run may
+// have reached, not by the nine tenths it never did.
+TEST_F(Undo_on_made_up_numbers_test, RunKilledEarlyIsKnownByTheRowsItReached)
+{
+    for (int index = 0; index < 100; ++index)
+        folder.Create_file("f" + std::to_string(100 + index) + "_2009");
+    const auto before = Names_and_contents(folder);
+    Run();
+    // Rows past the tenth were never reached, those past the fifth never said.
+    for (std::size_t row = 10; row < window.found.size(); ++row) {
+        const std::string name(window.Found_name(row));
+        std::filesystem::rename(folder.File_path(*record.rule.New_name(name)), folder.File_path(name));
+    }
+    record.rows_done = 5;
+    record.renamed_files = 5;
+    record.rows_maybe_done = window.found.size();
+
+    ASSERT_NO_THROW(Undo());
+
+    EXPECT_EQ(Names_and_contents(folder), before);
 }
 
 // A file system that gives a freed number to the next file made (ext4 does,
@@ -402,17 +451,37 @@ TEST_F(Undo_retry_test, RefusedNamesAreSkippedThenRetriedUntilAllAreBack)
 // Where numbers are made up, the print taken by the run (the kernel's time,
 // to the nanosecond) and the one taken once the kernel forgot the file (the
 // driver's, rounded to FAT's two seconds its own way) may be a step apart:
-// one step either way is the same file, two are not, nor is another size;
-// a file told by its number takes no step.
-TEST(File_print_test, ATwoSecondStepOfTheTimeIsTheSameFile)
+// one step either way is the same file; two are not, nor is another size,
+// whatever the time; a file told by its number takes no step.
+TEST(File_print_test, ATwoSecondStepOfTheTimeIsTheSameFileAndNothingElse)
 {
-    const std::uint64_t size = 5;
-    const std::uint32_t print = Fingerprint_of({0, Proof_of(1001, size), 0});
-    EXPECT_TRUE(Is_print_of(print, {0, Proof_of(1001, size), 0}));
-    EXPECT_TRUE(Is_print_of(print, {0, Proof_of(1002, size), 0}));
-    EXPECT_TRUE(Is_print_of(print, {0, Proof_of(999, size), 0}));
-    EXPECT_FALSE(Is_print_of(print, {0, Proof_of(1004, size), 0}));
-    EXPECT_FALSE(Is_print_of(print, {0, Proof_of(1001, size + 1), 0}));
+    constexpr std::int64_t seconds = 1'700'000'001;
+    constexpr std::uint64_t size = 60'000;
+    const std::uint32_t print = Fingerprint_of({0, Proof_of(seconds, size), 0});
+    // Records written before the time and the size were kept apart.
+    const std::uint32_t earlier_print = Fingerprint_of({0, (seconds / 2) * 31 + size, 0});
+    struct Case {
+        const char* label;
+        std::int64_t seconds;
+        std::uint64_t size;
+        bool same_file;
+    };
+    for (const Case& c : {
+             Case{"as listed", seconds, size, true},
+             Case{"a step later", seconds + 2, size, true},
+             Case{"a step earlier", seconds - 2, size, true},
+             Case{"two steps later", seconds + 4, size, false},
+             Case{"a byte larger", seconds, size + 1, false},
+             Case{"31 bytes larger, a step earlier", seconds - 2, size + 31, false},
+             Case{"31 bytes smaller, a step later", seconds + 2, size - 31, false},
+             Case{"an hour newer, 55,800 bytes smaller", seconds + 3600, size - 55'800, false},
+         }) {
+        const File_identity now{0, Proof_of(c.seconds, c.size), 0};
+        EXPECT_EQ(Is_print_of(print, now), c.same_file) << c.label;
+    }
+    EXPECT_TRUE(Is_print_of(earlier_print, {0, Proof_of(seconds, size), 0}));
+    EXPECT_TRUE(Is_print_of(earlier_print, {0, Proof_of(seconds + 2, size), 0}));
+    EXPECT_FALSE(Is_print_of(earlier_print, {0, Proof_of(seconds, size + 1), 0}));
     const File_identity numbered{77, 31, 0};
     EXPECT_FALSE(Is_print_of(Fingerprint_of(numbered), {77, 62, 0}));
 }
