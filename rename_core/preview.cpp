@@ -9,9 +9,12 @@ namespace quillot {
 
 namespace {
 
-// How often the cancel flag is looked at: a keystroke's worth of work is
-// given up within a few thousand names.
-constexpr std::size_t rows_between_looks = 4096;
+// The cancel flag is looked at for every name: a rule may take the
+// library's whole match limit on each, and a newer keystroke waits for none.
+bool Is_cancelled(const std::atomic<bool>& cancelled)
+{
+    return cancelled.load(std::memory_order_relaxed);
+}
 
 // How far ahead of its turn a row's look-ups are readied: enough rows for
 // the memory to answer meanwhile.
@@ -33,7 +36,7 @@ bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std
 {
     Packed_names::Cursor names(listing.Names());
     for (std::size_t entry = 0; entry < listing.Count(); ++entry) {
-        if (entry % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
+        if (Is_cancelled(cancelled))
             return false;
         if (listing.Is_directory(entry))
             continue;
@@ -168,7 +171,7 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
     Renaming_pass pass(listing, file_system, preview);
     auto fault = faults.begin();
     for (std::size_t row = 0; row < preview.Count(); ++row) {
-        if (row % rows_between_looks == 0 && cancelled.load(std::memory_order_relaxed))
+        if (Is_cancelled(cancelled))
             return std::nullopt;
         if (row + rows_prefetched_ahead < preview.Count())
             pass.Prefetch(row + rows_prefetched_ahead);

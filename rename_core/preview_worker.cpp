@@ -15,10 +15,11 @@ Preview_worker::~Preview_worker()
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
-        cancelled_ = true;
+        *cancelled_ = true;
     }
     asked_.notify_one();
     worker_.join();
+    Join_applications(true);
 }
 
 void Preview_worker::Set_folder(const std::string& directory)
@@ -53,7 +54,7 @@ void Preview_worker::Ask(const std::function<void(Request&)>& change)
         change(request_);
         ++request_.number;
         pending_ = true;
-        cancelled_ = true;
+        *cancelled_ = true;
     }
     asked_.notify_one();
 }
@@ -62,6 +63,7 @@ void Preview_worker::Work()
 {
     for (;;) {
         Request request;
+        std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
         {
             std::unique_lock lock(mutex_);
             asked_.wait(lock, [this] { return pending_ || stopping_; });
@@ -70,27 +72,59 @@ void Preview_worker::Work()
             request = request_;
             request_.read_again = false;
             pending_ = false;
-            cancelled_ = false;
+            cancelled_ = cancelled;
         }
-        if (std::shared_ptr<const Preview_shown> shown = Make_shown(request))
-            deliver_(std::move(shown), request.number);
+        Join_applications(false);
+        if (Read_if_asked(request, *cancelled))
+            Apply(request, std::move(cancelled));
     }
 }
 
-// Null when a newer request came meanwhile.
-std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const Request& request)
+bool Preview_worker::Read_if_asked(const Request& request, const std::atomic<bool>& cancelled)
 {
-    if (!listed_ || request.directory != listed_directory_ || request.read_again) {
-        std::optional<Folder_listing> listing = Folder_listing::Read(*file_system_, request.directory, cancelled_);
-        if (cancelled_)
-            return nullptr;
-        listing_ = listing ? std::make_shared<const Folder_listing>(std::move(*listing)) : nullptr;
-        listed_directory_ = request.directory;
-        listed_ = true;
-    }
+    must_read_ = must_read_ || request.read_again || request.directory != listed_directory_;
+    if (!must_read_)
+        return true;
+    std::optional<Folder_listing> listing = Folder_listing::Read(*file_system_, request.directory, cancelled);
+    if (cancelled)
+        return false;
+    listing_ = listing ? std::make_shared<const Folder_listing>(std::move(*listing)) : nullptr;
+    listed_directory_ = request.directory;
+    must_read_ = false;
+    return true;
+}
+
+void Preview_worker::Apply(const Request& request, std::shared_ptr<std::atomic<bool>> cancelled)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, listing = listing_, request, cancelled, done] {
+        if (std::shared_ptr<const Preview_shown> shown = Make_shown(listing, request, *cancelled))
+            deliver_(std::move(shown), request.number);
+        *done = true;
+    });
+    applications_.push_back({std::move(cancelled), std::move(done), std::move(thread)});
+}
+
+// Those given up end within a name of their rule.
+void Preview_worker::Join_applications(bool all)
+{
+    std::erase_if(applications_, [all](Application& application) {
+        if (!all && !*application.done)
+            return false;
+        *application.cancelled = true;
+        application.thread.join();
+        return true;
+    });
+}
+
+// Null when a newer request came meanwhile.
+std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const std::shared_ptr<const Folder_listing>& listing,
+                                                                const Request& request,
+                                                                const std::atomic<bool>& cancelled) const
+{
     auto shown = std::make_shared<Preview_shown>();
-    shown->listing = listing_;
-    if (!listing_) {
+    shown->listing = listing;
+    if (!listing) {
         shown->line = ui_text::folder_unreadable;
         return shown;
     }
@@ -101,7 +135,7 @@ std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const Request& r
         shown->line = error.what();
         return shown;
     }
-    std::optional<Preview> preview = Make_preview(*listing_, *rule, *file_system_, cancelled_);
+    std::optional<Preview> preview = Make_preview(*listing, *rule, *file_system_, cancelled);
     if (!preview)
         return nullptr;
     shown->preview = std::move(*preview);

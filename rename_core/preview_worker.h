@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quillot {
 
@@ -24,12 +25,14 @@ struct Preview_shown {
 };
 
 // Works out the preview of what "Lancer" would do as the window's fields
-// change, on a thread of its own, never the window's. The folder is read once
-// per folder asked for, and again when asked (it changed on disk, the window
-// is back); each rule is applied anew. A newer request gives up the older
-// one's work. Each preview made is handed to deliver, on the worker's thread,
-// with its request's number: the window shows it only if Is_latest still
-// says so once it is on its own thread.
+// change, never on the window's thread. The folder is read once per folder
+// asked for, and again when asked (it changed on disk, the window is back),
+// on the worker's thread; a reading asked for is made even when a newer
+// request cut it short. Each rule is applied anew on a thread of its own:
+// a newer request gives up the older one's work and starts at once, whatever
+// a name costs the older rule. Each preview made is handed to deliver, on
+// the thread that made it, with its request's number: the window shows it
+// only if Is_latest still says so once it is on its own thread.
 class Preview_worker {
 public:
     using Deliver = std::function<void(std::shared_ptr<const Preview_shown> shown, unsigned request)>;
@@ -53,10 +56,21 @@ private:
         bool read_again = false;
         unsigned number = 0;
     };
+    // A rule being applied: given up by setting cancelled, over when done.
+    struct Application {
+        std::shared_ptr<std::atomic<bool>> cancelled;
+        std::shared_ptr<std::atomic<bool>> done;
+        std::thread thread;
+    };
 
     void Ask(const std::function<void(Request&)>& change);
     void Work();
-    std::shared_ptr<const Preview_shown> Make_shown(const Request& request);
+    // False when a newer request cut the reading short.
+    bool Read_if_asked(const Request& request, const std::atomic<bool>& cancelled);
+    void Apply(const Request& request, std::shared_ptr<std::atomic<bool>> cancelled);
+    std::shared_ptr<const Preview_shown> Make_shown(const std::shared_ptr<const Folder_listing>& listing,
+                                                    const Request& request, const std::atomic<bool>& cancelled) const;
+    void Join_applications(bool all);
 
     std::unique_ptr<File_system> file_system_;
     Deliver deliver_;
@@ -65,11 +79,14 @@ private:
     Request request_;
     bool pending_ = false;
     bool stopping_ = false;
-    std::atomic<bool> cancelled_{false};
-    // The worker's own: the folder it read last.
+    // The latest request's, set by the next.
+    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    // The worker's own: the folder it read last, and whether it must read
+    // it again before the next preview.
     std::shared_ptr<const Folder_listing> listing_;
     std::string listed_directory_;
-    bool listed_ = false;
+    bool must_read_ = true;
+    std::vector<Application> applications_;
     std::thread worker_;
 };
 

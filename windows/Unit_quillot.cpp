@@ -229,8 +229,22 @@ void TForm1::Follow_disk_changes(bool follow)
 {
     folder_watch_->Watch(follow ? quillot::Wide_string_of(watched_directory_) : std::wstring());
     KillTimer(window_, folder_changes_timer);
+    folder_changes_.Read();
     if (follow)
         preview_worker_->Read_again();
+}
+
+void TForm1::On_folder_changed()
+{
+    const auto wait = folder_changes_.Change_came(quillot::Change_gathering::Clock::now());
+    SetTimer(window_, folder_changes_timer, static_cast<UINT>(wait.count()), nullptr);
+}
+
+void TForm1::On_folder_changes_gathered()
+{
+    KillTimer(window_, folder_changes_timer);
+    folder_changes_.Read();
+    preview_worker_->Read_again();
 }
 
 // Every place and font follows the monitor's dots per inch.
@@ -328,14 +342,10 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
     switch (message) {
     case WM_COMMAND: On_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)); return 0;
     case preview_ready_message: On_preview_ready(); return 0;
-    // A run's renames come as many changes: one reading for all that come
-    // within a quarter of a second of each other.
-    case folder_changed_message: SetTimer(window_, folder_changes_timer, 250, nullptr); return 0;
+    case folder_changed_message: On_folder_changed(); return 0;
     case WM_TIMER:
-        if (w == folder_changes_timer) {
-            KillTimer(window_, folder_changes_timer);
-            preview_worker_->Read_again();
-        }
+        if (w == folder_changes_timer)
+            On_folder_changes_gathered();
         return 0;
     case WM_NOTIFY: return On_notify(*reinterpret_cast<const NMHDR*>(l));
     case WM_ACTIVATE: On_activate(LOWORD(w), HIWORD(w) != 0); return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rename_core/change_gathering.h"
 #include "rename_core/file_system.h"
 #include "rename_core/preview_worker.h"
 #include "rename_core/run_control.h"
@@ -86,6 +87,9 @@ private:
     void On_preview_ready();
     // Not while a run renames; once following again, the folder is read again.
     void Follow_disk_changes(bool follow);
+    // Changes on disk are gathered, then the folder is read again.
+    void On_folder_changed();
+    void On_folder_changes_gathered();
 
     void On_command(int id, int code, HWND control);
     LRESULT On_notify(const NMHDR& header);
@@ -139,6 +143,7 @@ private:
     bool preview_in_list_ = true;
     std::string watched_directory_;
     std::unique_ptr<Folder_watch> folder_watch_;
+    quillot::Change_gathering folder_changes_;
     // Last: it ends, and hands nothing more, before the rest goes.
     std::unique_ptr<quillot::Preview_worker> preview_worker_;
 };

@@ -4,8 +4,6 @@
 
 #include <QDir>
 
-#include <chrono>
-
 Folder_preview::Folder_preview(QObject* parent)
     : QObject(parent),
       worker_(std::make_unique<quillot::Posix_file_system>(),
@@ -20,10 +18,9 @@ Folder_preview::Folder_preview(QObject* parent)
                       Qt::QueuedConnection);
               })
 {
-    // A run's renames come as thousands of changes: one reading for them all.
     changes_gathered_.setSingleShot(true);
-    changes_gathered_.setInterval(std::chrono::milliseconds(250));
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &changes_gathered_, qOverload<>(&QTimer::start));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { changes_gathered_.start(gathering_.Change_came(quillot::Change_gathering::Clock::now())); });
     connect(&changes_gathered_, &QTimer::timeout, this, &Folder_preview::Read_again);
 }
 
@@ -41,6 +38,7 @@ void Folder_preview::Set_rule(const std::string& search, const std::string& repl
 
 void Folder_preview::Read_again()
 {
+    gathering_.Read();
     worker_.Read_again();
 }
 
@@ -60,6 +58,7 @@ void Folder_preview::Watch(const std::string& directory, bool anew)
     if (!watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
     changes_gathered_.stop();
+    gathering_.Read();
     const QString path = QString::fromUtf8(directory.data(), static_cast<qsizetype>(directory.size()));
     if (following_ && QDir(path).exists())
         watcher_.addPath(path);

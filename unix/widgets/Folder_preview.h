@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rename_core/change_gathering.h"
 #include "rename_core/preview_worker.h"
 
 #include <QFileSystemWatcher>
@@ -10,8 +11,8 @@
 #include <string>
 
 // The window's side of the preview: the engine's worker, and the folder
-// watched on disk (inotify), its changes gathered for a quarter of a second,
-// the folder then read again. Each preview comes back on the window's thread,
+// watched on disk (inotify), its changes gathered as the engine says, the
+// folder then read again. Each preview comes back on the window's thread,
 // and only the newest asked for.
 class Folder_preview : public QObject {
     Q_OBJECT
@@ -35,6 +36,7 @@ private:
 
     QFileSystemWatcher watcher_;
     QTimer changes_gathered_;
+    quillot::Change_gathering gathering_;
     std::string watched_;
     bool following_ = true;
     // Last: it ends, and hands nothing more, before the rest goes.
