@@ -1,5 +1,6 @@
 #include "rename_core/io_error.h"
 #include "rename_core/rename_run.h"
+#include "rename_core/ui_texts.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
 #include "support/temp_directory.h"
@@ -418,6 +419,39 @@ private slots:
 
         form.Edit_find_path->setText("/typed/by/hand");
         QCOMPARE(form.DirectoryOutline1->Directory(), QString("/"));
+        QDir::setCurrent(start);
+    }
+
+    // The folder shown is removed by another program: the tree loses its
+    // row and picks a neighbour, but the field keeps the folder the user
+    // chose, the preview says it cannot be read, and "Lancer" renames
+    // nothing, there or beside it.
+    void removed_folder_stays_in_the_field_and_nothing_beside_it_is_renamed()
+    {
+        Temp_directory parent;
+        parent.Create_folder("gone");
+        parent.Create_folder("gone_next");
+        quillot::testing::Write_file(parent.File_path("gone/a_2009"), "a");
+        quillot::testing::Write_file(parent.File_path("gone_next/report_2009.txt"), "report");
+        const QString start = QDir::currentPath();
+        TForm1 form;
+        QVERIFY(Show_filled(form, "", "2009", "2010"));
+        const QString gone = Path_text(parent.File_path("gone"));
+        form.DirectoryOutline1->Select_directory(gone);
+        QCOMPARE(form.Edit_find_path->text(), gone);
+        QTRY_VERIFY(form.DirectoryOutline1->Follows_changes_in(Path_text(parent.path())));
+        QTRY_COMPARE(form.Label_preview->text(), QString("1 fichier sera renommé"));
+        QSignalSpy rows_removed(form.DirectoryOutline1->model(), &QAbstractItemModel::rowsRemoved);
+
+        std::filesystem::remove_all(parent.File_path("gone"));
+        QTRY_VERIFY(rows_removed.count() > 0);
+        QTRY_COMPARE(form.Label_preview->text(), Text_of(quillot::ui_text::folder_unreadable));
+        QCOMPARE(form.Edit_find_path->text(), gone);
+
+        Box_answerer seen;
+        Press_run(form);
+        QTRY_VERIFY(seen.shown);
+        QCOMPARE(parent.Content("gone_next/report_2009.txt"), std::string("report"));
         QDir::setCurrent(start);
     }
 

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 constexpr int outline_row_height = 13;
@@ -44,6 +46,10 @@ TDirectoryOutline::TDirectoryOutline(QWidget* parent)
     folders_->setFilter(QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot);
     folders_->setRootPath("/");
     names_->setSourceModel(folders_);
+    // Before the view's own handlers, which move the current row to a
+    // neighbour of the one going away.
+    connect(names_, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TDirectoryOutline::Note_current_going);
+    connect(names_, &QAbstractItemModel::rowsRemoved, this, &TDirectoryOutline::Let_current_go);
     setModel(names_);
     setHeaderHidden(true);
     setUniformRowHeights(true);
@@ -111,10 +117,28 @@ void TDirectoryOutline::Center_current()
         scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
+// The folder chosen was removed (by another program): the neighbour the
+// view moves to is not a choice of the user's, and the tree keeps the folder
+// it was on, with no row chosen, until the user chooses another.
+void TDirectoryOutline::Note_current_going(const QModelIndex& parent, int first, int last)
+{
+    for (QModelIndex row = currentIndex(); row.isValid(); row = row.parent())
+        if (row.parent() == parent && row.row() >= first && row.row() <= last)
+            current_going_ = true;
+}
+
+void TDirectoryOutline::Let_current_go()
+{
+    if (!std::exchange(current_going_, false))
+        return;
+    selectionModel()->clearCurrentIndex();
+    clearSelection();
+}
+
 void TDirectoryOutline::On_current_changed(const QModelIndex& current)
 {
     const QString path = folders_->filePath(names_->mapToSource(current));
-    if (!current.isValid() || path == directory_)
+    if (current_going_ || !current.isValid() || path == directory_)
         return;
     directory_ = path;
     following_start_ = false;

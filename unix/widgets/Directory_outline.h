@@ -65,6 +65,8 @@ private:
     void Center_current();
     void Show_directory(const QString& path);
     void On_current_changed(const QModelIndex& current);
+    void Note_current_going(const QModelIndex& parent, int first, int last);
+    void Let_current_go();
     QModelIndex Row_of(const QString& path) const;
 
     Folder_leaf_icons icons_;
@@ -73,4 +75,5 @@ private:
     Name_column_only* names_;
     QString directory_;
     bool following_start_ = true;
+    bool current_going_ = false;
 };
