@@ -16,14 +16,15 @@ std::vector<std::chrono::milliseconds> Readings(const std::vector<std::chrono::m
 {
     Change_gathering gathering;
     const Clock::time_point start{};
-    std::optional<std::chrono::milliseconds> due;
+    constexpr std::chrono::milliseconds none{-1};
+    std::chrono::milliseconds due = none;
     std::vector<std::chrono::milliseconds> readings;
     auto change = changes.begin();
     for (std::chrono::milliseconds now{0}; now <= until; ++now) {
-        if (due && *due == now) {
+        if (due == now) {
             readings.push_back(now);
             gathering.Read();
-            due.reset();
+            due = none;
         }
         for (; change != changes.end() && *change == now; ++change)
             due = now + gathering.Change_came(start + now);
