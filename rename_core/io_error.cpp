@@ -1,5 +1,6 @@
 #include "rename_core/io_error.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quillot {
@@ -27,11 +28,27 @@ std::string Io_error_message(int code)
     return "Erreur E/S " + std::to_string(code);
 }
 
+std::string Plain_words_of_failure(int code, std::string_view name, std::string_view new_name)
+{
+    switch (code) {
+    case io_code::already_exists: return "« " + std::string(new_name) + " » existe déjà";
+    case io_code::name_too_long: return "Le nouveau nom de « " + std::string(name) + " » serait trop long";
+    default: return {};
+    }
+}
+
+Io_error Failure_on_file(const Io_error& error, std::string_view name, std::string_view new_name)
+{
+    const std::string plain = Plain_words_of_failure(error.code(), name, new_name);
+    return plain.empty() ? error : Io_error(error.code(), std::string(error.what()) + "\n" + plain);
+}
+
 std::string Error_report_text(std::string_view message)
 {
     std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text.push_back('.');
+    const std::size_t first_line_end = std::min(text.find('\n'), text.size());
+    if (first_line_end > 0 && static_cast<unsigned char>(text[first_line_end - 1]) > static_cast<unsigned char>('.'))
+        text.insert(first_line_end, 1, '.');
     return text;
 }
 

@@ -69,8 +69,18 @@ inline constexpr std::array<std::pair<int, std::string_view>, 10> io_messages_of
 
 std::string Io_error_message(int code);
 
+// What a failure on a file was, in plain words and naming the file, where
+// the code's message alone does not say it ("Erreur E/S 183" does not say
+// which name is taken); empty where it does.
+std::string Plain_words_of_failure(int code, std::string_view name, std::string_view new_name);
+
+// The run's failure on a file: the error's message, then, on a line of its
+// own, its plain words where it has some.
+Io_error Failure_on_file(const Io_error& error, std::string_view name, std::string_view new_name);
+
 // What the error report shows of a message: the message, with a "." after
-// it when its last byte sorts after ".".
+// its first line when that line's last byte sorts after "."; the lines
+// after it (a file, a folder) as they are.
 std::string Error_report_text(std::string_view message);
 
 // Maps a POSIX errno value to the code the error table speaks of.

@@ -185,16 +185,16 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
     return preview;
 }
 
-std::string Failure_reason(const Preview& preview, std::size_t row)
+std::string Failure_reason(const Folder_listing& listing, const Preview& preview, std::size_t row)
 {
     if (preview.failed_row != row)
         return {};
-    if (preview.failure_code == io_code::already_exists)
-        return "« " + std::string(preview.New_name(row)) + " » " + std::string(ui_text::name_taken);
-    return Io_error_message(preview.failure_code);
+    const std::string plain =
+        Plain_words_of_failure(preview.failure_code, listing.Name(preview.entries[row]), preview.New_name(row));
+    return plain.empty() ? Io_error_message(preview.failure_code) : plain;
 }
 
-std::string Preview_line(const Preview& preview)
+std::string Preview_line(const Folder_listing& listing, const Preview& preview)
 {
     std::string line = preview.renamed == 0 ? std::string(ui_text::no_file_will_be_renamed)
                        : preview.renamed == 1
@@ -203,7 +203,7 @@ std::string Preview_line(const Preview& preview)
     if (!preview.failed_row)
         return line;
     const std::size_t not_reached = preview.Count() - *preview.failed_row - 1;
-    line += std::string(ui_text::run_will_stop_at) + Failure_reason(preview, *preview.failed_row);
+    line += std::string(ui_text::run_will_stop_at) + Failure_reason(listing, preview, *preview.failed_row);
     if (not_reached == 1)
         line += std::string(ui_text::one_file_not_reached);
     else if (not_reached > 1)

@@ -44,12 +44,13 @@ struct Preview {
 std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
                                     const File_system& file_system, const std::atomic<bool>& cancelled);
 
-// Why the run would stop at row, as the run would say it: "« NAME » existe
-// déjà" for a name taken, else the error's own message.
-std::string Failure_reason(const Preview& preview, std::size_t row);
+// Why the run would stop at row, as the run would say it after its code's
+// message: "« NAME » existe déjà" for a name taken, and so on; else the
+// error's own message. listing is the one the preview was made from.
+std::string Failure_reason(const Folder_listing& listing, const Preview& preview, std::size_t row);
 
 // The line under the list: how many files "Lancer" would rename, and where
 // it would stop and why.
-std::string Preview_line(const Preview& preview);
+std::string Preview_line(const Folder_listing& listing, const Preview& preview);
 
 }  // namespace quillot

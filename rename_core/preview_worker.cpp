@@ -139,7 +139,7 @@ std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const std::share
     if (!preview)
         return nullptr;
     shown->preview = std::move(*preview);
-    shown->line = Preview_line(shown->preview);
+    shown->line = Preview_line(*listing, shown->preview);
     return shown;
 }
 

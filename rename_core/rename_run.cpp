@@ -95,9 +95,9 @@ void Rename_or_point_at(Run_window& window, Open_folder& folder, std::size_t ind
 {
     try {
         folder.Rename(from, to);
-    } catch (const Io_error&) {
+    } catch (const Io_error& error) {
         window.Found_failed(index);
-        throw;
+        throw Failure_on_file(error, from, to);
     }
 }
 
@@ -109,9 +109,9 @@ std::optional<std::string> New_name_or_point_at(Run_window& window, const Run_re
 {
     try {
         return record.rule.New_name(name);
-    } catch (const Io_error&) {
+    } catch (const Io_error& error) {
         window.Found_failed(index);
-        throw;
+        throw Failure_on_file(error, name, {});
     }
 }
 

@@ -33,7 +33,6 @@ inline constexpr std::string_view files_will_be_renamed = " fichiers seront reno
 inline constexpr std::string_view run_will_stop_at = ", puis le renommage s'arrêtera : ";
 inline constexpr std::string_view one_file_not_reached = " (1 fichier non atteint)";
 inline constexpr std::string_view files_not_reached = " fichiers non atteints";
-inline constexpr std::string_view name_taken = "existe déjà";
 inline constexpr std::string_view not_reached = "Non atteint : le renommage s'arrête avant ce fichier";
 inline constexpr std::string_view folder_unreadable =
     "Aucun fichier ne sera renommé : le répertoire ne peut pas être lu";

@@ -32,6 +32,8 @@ TEST(Io_error, ReportTextGetsClosingPeriod)
 {
     const std::pair<std::string_view, std::string_view> table[] = {
         {"Erreur E/S 183", "Erreur E/S 183."},
+        {"Erreur E/S 183\n« b » existe déjà", "Erreur E/S 183.\n« b » existe déjà"},
+        {"Fin.\n/dossier", "Fin.\n/dossier"},
         {"Accès au fichier refusé", "Accès au fichier refusé."},
         {"Fin.", "Fin."},
         {"Fin!", "Fin!"},

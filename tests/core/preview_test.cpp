@@ -244,7 +244,7 @@ TEST(Preview_test, LineSaysHowManyAndWhereTheRunWouldStop)
     const std::optional<Folder_listing> listing = Folder_listing::Read(file_system, "/folded", not_cancelled);
     ASSERT_TRUE(listing);
     const auto line_of = [&](const Rename_rule& rule) {
-        return Preview_line(*Make_preview(*listing, rule, file_system, not_cancelled));
+        return Preview_line(*listing, *Make_preview(*listing, rule, file_system, not_cancelled));
     };
     EXPECT_EQ(line_of(Rename_rule("a", "c")), "4 fichiers seront renommés");
     EXPECT_EQ(line_of(Rename_rule("4", "5")), "1 fichier sera renommé");
@@ -253,6 +253,9 @@ TEST(Preview_test, LineSaysHowManyAndWhereTheRunWouldStop)
               "1 fichier sera renommé, puis le renommage s'arrêtera : « B2 » existe déjà (2 fichiers non atteints)");
     EXPECT_EQ(line_of(Rename_rule("a4", "..")),
               "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : Nom de fichier incorrect");
+    EXPECT_EQ(line_of(Rename_rule("a", std::string(5000, 'x'), Rule_options{.every_occurrence = true})),
+              "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : Le nouveau nom de « a1 » serait trop "
+              "long (3 fichiers non atteints)");
 }
 
 TEST(Preview_test, CancelledPreviewGivesNothing)

@@ -96,7 +96,15 @@ TEST_F(Rename_run_test, CollisionStopsRunAndKeepsEarlierRenames)
     window.search = "A";
     window.replacement = "";
 
-    EXPECT_EQ(Run_expecting_error(), io_code::already_exists);
+    std::string message;
+    try {
+        Run();
+    } catch (const Io_error& error) {
+        EXPECT_EQ(error.code(), io_code::already_exists);
+        message = error.what();
+    }
+    // The code's message, then which name is taken.
+    EXPECT_EQ(message, "Erreur E/S 183\n« 1 » existe déjà");
 
     const Names order = Files_in_listing_order(folder.path());
     ASSERT_EQ(window.found.size(), 5U) << "the list keeps every found path";

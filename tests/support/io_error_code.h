@@ -3,6 +3,7 @@
 #include "rename_core/io_error.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace quillot::testing {
 
@@ -14,7 +15,9 @@ int Io_error_code_of(Action&& action)
     try {
         action();
     } catch (const Io_error& error) {
-        EXPECT_EQ(error.what(), Io_error_message(error.code())) << "the message is the table's";
+        const std::string message = error.what();
+        EXPECT_EQ(message.substr(0, message.find('\n')), Io_error_message(error.code()))
+            << "the message's first line is the table's";
         return error.code();
     }
     ADD_FAILURE() << "no Io_error raised";

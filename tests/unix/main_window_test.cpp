@@ -526,7 +526,7 @@ private slots:
         Press_run(form);
 
         QVERIFY(seen.shown);
-        QCOMPARE(seen.text, QString("Erreur E/S 183."));
+        QCOMPARE(seen.text, QString("Erreur E/S 183.\n« 1 » existe déjà"));
         QCOMPARE(seen.caption, QString("Project_quillot"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(Rows(form).size(), 2);
@@ -550,7 +550,6 @@ private slots:
     void error_report_names_the_cause_and_points_at_the_failed_row()
     {
         QFETCH(int, code);
-        const QString shown = Text_of(quillot::Io_error_message(code)) + ".";
         Temp_directory folder;
         for (const char* name : {"a_2009", "b_2009", "c_2009", "d_2009"})
             folder.Create_file(name);
@@ -560,7 +559,14 @@ private slots:
         Box_answerer seen;
         Press_run(form);
 
-        QCOMPARE(seen.text, shown);
+        // The code's message, then what happened to which file where it
+        // does not say it.
+        const std::string failed_name = Bytes_of(QFileInfo(Rows(form).at(2)).fileName());
+        std::string new_name = failed_name;
+        new_name.replace(new_name.find("2009"), 4, "2010");
+        const std::string plain = quillot::Plain_words_of_failure(code, failed_name, new_name);
+        QCOMPARE(seen.text,
+                 Text_of(quillot::Io_error_message(code)) + "." + (plain.empty() ? "" : "\n") + Text_of(plain));
         QCOMPARE(seen.caption, QString("Project_quillot"));
         QCOMPARE(Rows(form).size(), 4);
         const std::vector<std::string> names = folder.Names();

@@ -187,7 +187,7 @@ std::string Found_list::Preview_tip_of(std::size_t row) const
     if (row >= preview.Count())
         return {};
     switch (preview.verdicts[row]) {
-    case quillot::Row_verdict::failed: return quillot::Failure_reason(preview, row);
+    case quillot::Row_verdict::failed: return quillot::Failure_reason(*preview_->listing, preview, row);
     case quillot::Row_verdict::not_reached: return std::string(quillot::ui_text::not_reached);
     case quillot::Row_verdict::renamed:
     case quillot::Row_verdict::unchanged: break;
