@@ -219,11 +219,36 @@ void Found_list::Fill_row(NMLVDISPINFOW& info)
     }
 }
 
+// The preview's rows past the one the run would stop at are greyed, as the
+// run would not reach them; the others are drawn as the list draws them.
+LRESULT Found_list::On_custom_draw(NMLVCUSTOMDRAW& draw) const
+{
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return preview_ ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT:
+        if (Is_not_reached(static_cast<std::size_t>(draw.nmcd.dwItemSpec))) {
+            draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    default: return CDRF_DODEFAULT;
+    }
+}
+
+bool Found_list::Is_not_reached(std::size_t row) const
+{
+    return preview_ && row < preview_->preview.Count() &&
+           preview_->preview.verdicts[row] == quillot::Row_verdict::not_reached;
+}
+
 bool Found_list::On_notify(const NMHDR& header, LRESULT& result)
 {
     if (header.hwndFrom != list_)
         return false;
     switch (header.code) {
+    case NM_CUSTOMDRAW:
+        result = On_custom_draw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+        return true;
     case LVN_GETDISPINFOW:
         Fill_row(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
         result = 0;

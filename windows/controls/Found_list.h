@@ -22,7 +22,7 @@
 // name; the failed row, and a row an undo could not give back, a cross.
 // Marks are read from the run's record. Until a run fills it, it shows the
 // preview: each path, an arrow and its new name, the row the run would stop
-// at crossed, with its reason on hover.
+// at crossed, with its reason on hover, and the rows past it greyed.
 class Found_list {
 public:
     Found_list(HWND parent, int id, const RECT& bounds, const quillot::Run_record& record);
@@ -59,10 +59,13 @@ public:
 
     // The list's notifications to its parent; true when handled.
     bool On_notify(const NMHDR& header, LRESULT& result);
+    // A row of the preview the run would not reach: drawn greyed.
+    bool Is_not_reached(std::size_t row) const;
     // The monitor's dots per inch changed: marks drawn at the new size.
     void Set_dpi(UINT dpi);
 
 private:
+    LRESULT On_custom_draw(NMLVCUSTOMDRAW& draw) const;
     void Fill_row(NMLVDISPINFOW& info);
     void Fill_preview_row(NMLVDISPINFOW& info);
     std::string Preview_tip_of(std::size_t row) const;
