@@ -155,9 +155,11 @@ std::vector<History_entry> Run_history::Entries()
             }
         } catch (const Io_error&) {
         }
+        bool busy = false;
         if (!file) {
+            in_progress = folder->Is_held(id);
+            busy = !in_progress;
             file = folder->Open(id, State_folder::Locking::none);
-            in_progress = true;
         }
         if (!file) {
             // Still there, and held by a program that shares it with none.
@@ -170,6 +172,7 @@ std::vector<History_entry> Run_history::Entries()
         }
         entries.push_back(Entry_of(*file, id));
         entries.back().in_progress = in_progress;
+        entries.back().busy = busy;
         if (found_unreadable_.contains(id))
             entries.back().readable = false;
     }
@@ -308,6 +311,8 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
 {
     State_folder* folder = Folder();
     std::unique_ptr<State_file> file = folder ? folder->Open(id, State_folder::Locking::now) : nullptr;
+    if (!file && folder && !folder->Is_held(id))
+        throw Record_busy_error();
     if (!file)
         throw Run_held_elsewhere_error();
     std::string check;

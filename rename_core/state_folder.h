@@ -51,6 +51,11 @@ public:
     // An existing plain file (never a link, a pipe or a device); nothing when
     // there is none, or when it stays locked.
     virtual std::unique_ptr<State_file> Open(const std::string& name, Locking locking) = 0;
+    // Whether a window of Quillot holds the file's lock now: where another
+    // program's opening also keeps a file from being opened (Windows'
+    // sharing), that is not a run going on. Where a lock alone keeps it, an
+    // Open that fails says so already.
+    virtual bool Is_held(const std::string& /*name*/) { return true; }
     // The names of its files that start with prefix, in no order.
     virtual std::vector<std::string> Names(std::string_view prefix) = 0;
     // A path to show the user.

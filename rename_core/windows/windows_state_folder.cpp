@@ -173,6 +173,24 @@ public:
         return std::make_unique<Windows_state_file>(std::move(file));
     }
 
+    // A handle of Quillot's shares everything: a file that cannot even be
+    // read is held by another program.
+    bool Is_held(const std::string& name) override
+    {
+        if (!Is_plain_name(name))
+            return false;
+        Handle file(CreateFileW(Path_of(name).c_str(), GENERIC_READ, file_sharing, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!file.valid())
+            return false;
+        OVERLAPPED where{};
+        where.OffsetHigh = lock_offset_high;
+        if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where))
+            return true;
+        UnlockFileEx(file.get(), 0, 1, 0, &where);
+        return false;
+    }
+
     std::vector<std::string> Names(std::string_view prefix) override
     {
         std::vector<std::string> names;

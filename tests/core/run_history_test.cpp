@@ -590,12 +590,16 @@ TEST_F(Run_history_test, RecordHeldByAnotherProgramIsListedAndSaid)
         const HANDLE held = CreateFileW(Wide_string_of(Record_path(newest)).c_str(), GENERIC_READ, sharing, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        // Open in another program, not held by a run of Quillot's.
         const std::vector<History_entry> entries = Restarted_history().Entries();
-        EXPECT_EQ(entries.size(), 2U) << "sharing " << sharing;
+        ASSERT_EQ(entries.size(), 2U) << "sharing " << sharing;
+        EXPECT_TRUE(entries[0].busy) << "sharing " << sharing;
+        EXPECT_FALSE(entries[0].in_progress) << "sharing " << sharing;
         Recording_run_window restarted;
         Run_record fresh;
         Run_history history_now = Restarted_history();
-        EXPECT_ANY_THROW(Undo_newest_run(restarted, file_system, fresh, history_now)) << "sharing " << sharing;
+        EXPECT_THROW(Undo_newest_run(restarted, file_system, fresh, history_now), Record_busy_error)
+            << "sharing " << sharing;
         EXPECT_EQ(older.Names(), Names{"o_2010"}) << "sharing " << sharing;
         CloseHandle(held);
     }
