@@ -44,6 +44,9 @@ public:
     // The folder's file system takes names that differ only by case for the
     // same name (FAT, exFAT, NTFS, a case-folding ext4 folder).
     bool Folds_case() const { return folds_case_; }
+    // It is a stick's (FAT, exFAT: case folded, numbers made up), whose
+    // drivers refuse the characters Windows refuses in a name.
+    bool Refuses_windows_characters() const { return refuses_windows_characters_; }
     // The entry that bears name, as the file system tells names apart,
     // for which wanted is true.
     template <typename Predicate>
@@ -58,6 +61,7 @@ private:
     std::string directory_;
     Packed_names names_;  // flagged: a folder
     bool folds_case_ = false;
+    bool refuses_windows_characters_ = false;
     // Read once with the folder: every keystroke looks names up in it.
     Name_set names_index_;
 };

@@ -10,9 +10,11 @@
 
 namespace quillot {
 
-// The name with the letters whose case a case-folding file system ignores
-// made small, as far as ASCII and Latin-1 go: the rest is compared as it
-// stands.
+// The name with each letter made upper case as a case-folding file system
+// compares them (exFAT's and NTFS's up-case tables: Unicode's simple upper
+// case, one character for one, over the Basic Multilingual Plane): two
+// names it takes for one fold alike. Bytes that code no such character
+// stay as they are.
 std::string Case_folded(std::string_view name);
 
 // A set of names kept as the numbers of their owners, four bytes a slot in

@@ -4,6 +4,7 @@
 #include "rename_core/name_set.h"
 #include "rename_core/path_parts.h"
 #include "rename_core/ui_texts.h"
+#include "rename_core/windows/windows_file_names.h"
 
 namespace quillot {
 
@@ -96,7 +97,8 @@ public:
         const std::uint32_t entry = preview_.entries[row];
         const std::string_view name = names_.Name(entry);
         const std::string_view new_name = new_names_.Name(row);
-        if (!Is_acceptable_new_name(new_name))
+        if (!Is_acceptable_new_name(new_name) ||
+            (listing_.Refuses_windows_characters() && Has_character_windows_refuses(new_name)))
             return Fail(io_code::invalid_file_name);
         if (new_name == name)
             return Row_verdict::unchanged;

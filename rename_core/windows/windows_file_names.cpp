@@ -49,9 +49,12 @@ bool Is_name_windows_keeps(std::string_view name)
 {
     if (name.empty() || name.back() == ' ' || name.back() == '.')
         return false;
-    if (std::any_of(name.begin(), name.end(), Is_refused_character))
-        return false;
-    return !Is_device_name(name);
+    return !Has_character_windows_refuses(name) && !Is_device_name(name);
+}
+
+bool Has_character_windows_refuses(std::string_view name)
+{
+    return std::any_of(name.begin(), name.end(), Is_refused_character);
 }
 
 }  // namespace quillot

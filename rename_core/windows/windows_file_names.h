@@ -12,4 +12,9 @@ namespace quillot {
 // device instead of a file).
 bool Is_name_windows_keeps(std::string_view name);
 
+// True when name holds a character Windows refuses in any name (\ / : * ?
+// " < > | and the control characters), as FAT's and exFAT's drivers on
+// every system refuse them.
+bool Has_character_windows_refuses(std::string_view name);
+
 }  // namespace quillot

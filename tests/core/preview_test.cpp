@@ -202,6 +202,41 @@ private:
     };
 };
 
+// Names a case-folding file system takes for one (exFAT's and NTFS's
+// up-case tables) fold alike, beyond Latin-1 too; names it tells apart do
+// not: one letter never matches two, nor a decomposed "é" a composed one.
+TEST(Preview_test, CaseFoldsAsTheUpCaseTablesDo)
+{
+    struct Case {
+        const char* one;
+        const char* other;
+        bool same;
+    };
+    for (const Case& c : {
+             Case{"photo.JPG", "PHOTO.jpg", true},
+             Case{"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", true},                // été, ÉTÉ
+             Case{"\xd0\xb6\xd1\x83\xd0\xba", "\xd0\x96\xd0\xa3\xd0\x9a", true},  // жук, ЖУК
+             Case{"\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1", "\xce\xa3\xce\x9f\xce\xa6\xce\x8a\xce\x91",
+                  true},                                  // σοφία, ΣΟΦΊΑ
+             Case{"\xc3\xbf", "\xc5\xb8", true},          // ÿ, Ÿ
+             Case{"\xc4\x81", "\xc4\x80", true},          // ā, Ā
+             Case{"\xea\xad\xb0", "\xe1\x8e\xa0", true},  // Cherokee ꭰ, Ꭰ
+             Case{"\xef\xbd\x81", "\xef\xbc\xa1", true},  // fullwidth ａ, Ａ
+             Case{"stra\xc3\x9f"
+                  "e",
+                  "STRASSE", false},                // straße
+             Case{"e\xcc\x81", "\xc3\xa9", false},  // é decomposed, composed
+             Case{"a\xff"
+                  "b",
+                  "A\xff"
+                  "B",
+                  true},  // a byte of no character
+             Case{"a\xff", "a\xfe", false},
+         }) {
+        EXPECT_EQ(Case_folded(c.one) == Case_folded(c.other), c.same) << c.one << " / " << c.other;
+    }
+}
+
 TEST(Preview_test, CasePairsOnAFileSystemThatFoldsCase)
 {
     std::mt19937 random(14122026);

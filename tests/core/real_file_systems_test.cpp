@@ -213,6 +213,52 @@ TEST_P(Real_file_system, PreviewKnowsTheStickFoldsCase)
     EXPECT_EQ(image.Names_after_remount(), (Names{"X2_a", "Y_a", "x1_a"}));
 }
 
+// Case pairs past Latin-1 and the characters a stick refuses: the preview
+// says what the run then does, and no file is touched.
+TEST_P(Real_file_system, PreviewKnowsWhatTheStickFoldsAndRefuses)
+{
+    setenv("XDG_STATE_HOME", (folder.path() + "/state").c_str(), 1);
+    struct Case {
+        std::string in_the_way;  // a file of the folder, or none
+        std::string name;
+        std::string new_name;
+        int code;
+    };
+    std::vector<Case> cases = {{"", "colon_a", "colon:a", io_code::invalid_file_name},
+                               {"", "ask_a", "ask?a", io_code::invalid_file_name},
+                               {"", "star_a", "star*a", io_code::invalid_file_name}};
+    // fusefat refuses, and loses, a file given a name past ASCII.
+    if (std::string(GetParam().label) != "fuse_fat") {
+        cases.push_back(
+            {"\xd0\x96\xd0\xa3\xd0\x9a", "beetle", "\xd0\xb6\xd1\x83\xd0\xba", io_code::already_exists});  // ЖУК, жук
+        cases.push_back({"\xce\xa3\xce\x9f\xce\xa6\xce\x8a\xce\x91", "wisdom",
+                         "\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1", io_code::already_exists});  // ΣΟΦΊΑ
+        cases.push_back({"\xc5\xb8", "y_umlaut", "\xc3\xbf", io_code::already_exists});          // Ÿ, ÿ
+    }
+    const std::atomic<bool> not_cancelled{false};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_name);
+        const std::string where = Path(c.name + "_folder");
+        std::filesystem::create_directory(where);
+        testing::Write_file(where + "/" + c.name, c.name);
+        if (!c.in_the_way.empty())
+            testing::Write_file(where + "/" + c.in_the_way, "in the way");
+        const std::optional<Folder_listing> listing = Folder_listing::Read(file_system, where, not_cancelled);
+        ASSERT_TRUE(listing);
+        const std::optional<Preview> preview =
+            Make_preview(*listing, Rename_rule(c.name, c.new_name), file_system, not_cancelled);
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->Count(), 1U);
+        EXPECT_EQ(preview->verdicts[0], Row_verdict::failed);
+        EXPECT_EQ(preview->failure_code, c.code);
+        window.directory = where;
+        window.search = c.name;
+        window.replacement = c.new_name;
+        EXPECT_EQ(Run_expecting_error(), c.code);
+        EXPECT_EQ(Content(c.name + "_folder/" + c.name), c.name);
+    }
+}
+
 // Thirty case-only renames, "abc" to "ABC", and thirty plain ones to a long
 // name: fusefat renamed a file over an empty entry of a long name (the
 // reservation of a temporary name) and then lost both names, and the next
