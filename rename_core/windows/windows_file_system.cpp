@@ -330,21 +330,65 @@ std::unique_ptr<Open_folder> Windows_file_system::Open_folder_at(const std::stri
 
 namespace {
 
-// The \\?\ form of a path whose last name ends in a dot or a space, which
-// Win32's reading of a plain path cuts off, naming another folder beside it
-// ("pt." is read "pt"); empty for any other path.
-std::wstring Exact_long_path_of(std::wstring path)
+bool Ends_in_dot_or_space(std::wstring_view name)
 {
-    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/'))
-        path.pop_back();
-    const std::size_t separator = path.find_last_of(L"\\/");
-    const std::wstring last = separator == std::wstring::npos ? path : path.substr(separator + 1);
-    if (last.empty() || last == L"." || last == L".." || (last.back() != L'.' && last.back() != L' '))
+    return !name.empty() && name != L"." && name != L".." && (name.back() == L'.' || name.back() == L' ');
+}
+
+// The parts of a path between its separators, "." and ".." taken as they
+// lead, every other part as it stands.
+std::vector<std::wstring> Parts_of(std::wstring_view path)
+{
+    std::vector<std::wstring> parts;
+    while (!path.empty()) {
+        const std::size_t end = std::min(path.find_first_of(L"\\/"), path.size());
+        const std::wstring_view part = path.substr(0, end);
+        path.remove_prefix(std::min(end + 1, path.size()));
+        if (part == L"..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != L".") {
+            parts.emplace_back(part);
+        }
+    }
+    return parts;
+}
+
+// The \\?\ form of a path any of whose names ends in a dot or a space,
+// which Win32's reading of a plain path cuts off, naming another folder
+// ("q.\r" is read "q\r"); empty for any other path. Every name is kept as
+// given, and the path is made full from the current folder where it is not.
+std::wstring Exact_long_path_of(const std::wstring& path)
+{
+    if (path.starts_with(long_path_prefix)) {
+        const std::vector<std::wstring> parts = Parts_of(std::wstring_view(path).substr(long_path_prefix.size()));
+        return std::any_of(parts.begin(), parts.end(), Ends_in_dot_or_space) ? Without_trailing_separators(path)
+                                                                             : std::wstring();
+    }
+    std::vector<std::wstring> parts = Parts_of(path);
+    if (std::none_of(parts.begin(), parts.end(), Ends_in_dot_or_space))
         return {};
-    if (path.starts_with(long_path_prefix))
-        return path;
-    const std::wstring parent = Long_path_of(separator == std::wstring::npos ? L"." : path.substr(0, separator + 1));
-    return parent.empty() ? std::wstring() : parent + (parent.ends_with(L'\\') ? L"" : L"\\") + last;
+    std::wstring root;  // with its separator, or a share's \\?\UNC\server\share\ form
+    if (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) {
+        root = std::wstring(long_path_prefix) + path.substr(0, 2) + L"\\";
+        parts = Parts_of(std::wstring_view(path).substr(3));
+    } else if (path.starts_with(L"\\\\") && parts.size() >= 2) {
+        root = std::wstring(unc_long_path_prefix) + parts[0] + L"\\" + parts[1] + L"\\";
+        parts.erase(parts.begin(), parts.begin() + 2);
+    } else if (path.starts_with(L"\\") || path.starts_with(L"/") || (path.size() >= 2 && path[1] == L':')) {
+        return {};  // of the current drive, or of a drive's current folder: Win32's reading serves
+    } else {
+        root = Long_path_of(L".");
+        if (root.empty())
+            return {};
+        root = Without_trailing_separators(root);
+        if (!root.ends_with(L'\\'))
+            root += L'\\';
+    }
+    std::wstring exact = root;
+    for (const std::wstring& part : parts)
+        exact += part + L"\\";
+    return Without_trailing_separators(exact);
 }
 
 }  // namespace

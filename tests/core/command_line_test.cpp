@@ -115,6 +115,19 @@ TEST_F(Start_folder_test, AFolderEndingInADotOrASpaceIsNotTakenForItsNeighbour)
             EXPECT_EQ(*start, "\\\\?\\" + folder.File_path(name)) << given;
         }
         EXPECT_EQ(Start_folder_of(folder.File_path(neighbour)), folder.File_path(neighbour));
+
+        // Inside it, a folder with the same name as one inside the neighbour
+        // (Explorer's "…\q.\r"): every name of the path is kept as given.
+        folder.Create_folder(neighbour + "\\r");
+        ASSERT_TRUE(CreateDirectoryW((exact + L"\\r").c_str(), nullptr)) << name;
+        for (const std::string& given :
+             {folder.File_path(name + "\\r"), folder.File_path(name + "\\r\\"), folder.File_path(name + "\\.\\r"),
+              folder.File_path(neighbour + "\\..\\" + name + "\\r")}) {
+            const std::optional<std::string> start = Start_folder_of(given);
+            ASSERT_TRUE(start.has_value()) << given;
+            EXPECT_EQ(*start, "\\\\?\\" + folder.File_path(name + "\\r")) << given;
+        }
+        RemoveDirectoryW((exact + L"\\r").c_str());
         RemoveDirectoryW(exact.c_str());
     }
 }
