@@ -133,14 +133,31 @@ std::string Hex16(std::uint64_t value)
     return hex;
 }
 
+// The second half of a token: a check of its first half and of the name the
+// rename gives, so that a temporary name of ours and the reservation beside
+// it prove each other, beyond the reservation's stamp.
+std::string Token_check(std::string_view first_half, std::string_view new_name)
+{
+    Checksum checksum;
+    checksum.Add(first_half);
+    checksum.Add(new_name);
+    return Hex16(checksum.Value());
+}
+
 // What makes the names of one rename's own (a temporary name, a
 // reservation's stamp) that no other program or rename chooses: the
-// process's random token and the rename's number. Spelled out only on the
-// routes that need it, which most renames never take.
+// process's random token and the rename's number, then their check with the
+// rename's new name. Spelled out only on the routes that need it, which
+// most renames never take.
 struct Rename_token {
     std::uint64_t process;
     std::uint64_t rename;
-    std::string Text() const { return Hex16(process) + Hex16(rename); }
+    std::string_view new_name;
+    std::string Text() const
+    {
+        const std::string first_half = Hex16(process + rename);
+        return first_half + Token_check(first_half, new_name);
+    }
 };
 
 bool Is_same_file(const File_status& one, const File_status& other)
@@ -620,7 +637,8 @@ void Folder_renamer::Rename(std::string_view old_name, std::string_view new_name
     new_text_.assign(new_name);
     const char* const old_text = old_text_.c_str();
     const char* const new_text = new_text_.c_str();
-    Rename_steps steps(folder_, calls_, journal_, {token_, ++tokens_used_}, links_refused_, replace_trusted_);
+    Rename_steps steps(folder_, calls_, journal_, {token_, ++tokens_used_, new_text_}, links_refused_,
+                       replace_trusted_);
     int error = steps.Rename_without_replacing(old_text, new_text);
     if (error == EEXIST && steps.May_name_same_file(old_text, new_text))
         error = steps.Rename_through_temporary_name(old_text, new_text);
@@ -681,11 +699,17 @@ void Folder_renamer::Put_right_journaled(State_folder& state_folder, std::set<st
 // A run killed where no journal could be kept (no state folder, a full disk,
 // one removed under it) may leave, midway through a case-only rename, the
 // file under a temporary name of ours and, under its new name, the empty
-// reservation stamped from the same token: the leftovers prove themselves,
-// and the file takes that name. Only one such reservation, alone, will do;
-// a temporary name with none beside it stays, as the box said it would.
+// reservation stamped from the same token: the leftovers prove themselves
+// (the reservation empty, bearing the token's stamp, and its name the one
+// the token's check was made with), and the file takes that name. Only one
+// such reservation, alone, will do; a temporary name with none beside it
+// stays, as the box said it would. Where renaming over an entry cannot be
+// trusted to the driver, no rename of ours leaves such a name: none found
+// there is ours.
 void Folder_renamer::Put_right_unjournaled(const std::set<std::string>& journaled, std::vector<Crash_repair>& repairs)
 {
+    if (!replace_trusted_)
+        return;
     std::vector<std::string> temporaries;
     std::vector<std::string> others;
     const int listing = openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -704,11 +728,13 @@ void Folder_renamer::Put_right_unjournaled(const std::set<std::string>& journale
     }
     closedir(directory);
     for (const std::string& temporary : temporaries) {
-        const std::int64_t stamp = Reservation_stamp_of(temporary.substr(temporary_prefix.size()));
+        const std::string_view token = std::string_view(temporary).substr(temporary_prefix.size());
+        const std::int64_t stamp = Reservation_stamp_of(token);
         std::vector<std::string> reservations;
         for (const std::string& other : others) {
             File_status status;
-            if (calls_.fresh_status(folder_, other.c_str(), status) == 0 && status.size == 0 &&
+            if (Token_check(token.substr(0, 16), other) == token.substr(16) &&
+                calls_.fresh_status(folder_, other.c_str(), status) == 0 && status.size == 0 &&
                 Bears_stamp(status.modified, stamp))
                 reservations.push_back(other);
         }

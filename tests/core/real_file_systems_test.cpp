@@ -1,3 +1,4 @@
+#include "rename_core/checksum.h"
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/preview.h"
@@ -790,6 +791,37 @@ TEST_P(Killed_on_stick, KilledWithoutJournalTheLeftoversPutThemselvesRight)
     // case-only renames reach that kill; fusefat's take no reservation.
     if (std::string(GetParam().label) == "fuse_exfat")
         EXPECT_GT(put_right, 0);
+    unsetenv("XDG_STATE_HOME");
+}
+
+// A file of the user's named as our temporary names are, beside an empty
+// file that bears the stamp its name's token gives: the folder alone proves
+// neither ours, and the next opening renames nothing over anything.
+TEST_P(Killed_on_stick, CraftedLeftoverReplacesNoFile)
+{
+    const std::string blocked = folder.path() + "/no-state-folder";
+    testing::Write_file(blocked, "a file in its place");
+    setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+    std::filesystem::remove_all(Stick_folder());
+    std::filesystem::create_directory(Stick_folder());
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    const std::string leftover = ".quillot-" + token;
+    testing::Write_file(Stick_folder() + "/" + leftover, "the user's");
+    testing::Write_file(Stick_folder() + "/empty", "");
+    // The stamp a reservation of that token would bear.
+    Checksum checksum;
+    checksum.Add(token);
+    const std::int64_t stamp = 631152000 + 2 * static_cast<std::int64_t>(checksum.Value() % (std::uint64_t{1} << 29));
+    const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (Stick_folder() + "/empty").c_str(), times, 0), 0);
+    image.Remount();
+
+    const int descriptor = open(Stick_folder().c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_TRUE(Folder_renamer(descriptor).Put_right_killed_renames().empty());
+    close(descriptor);
+    image.Remount();
+
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{leftover, "the user's"}, {"empty", ""}}));
     unsetenv("XDG_STATE_HOME");
 }
 
