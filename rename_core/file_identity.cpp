@@ -54,7 +54,11 @@ bool Is_print_of(std::uint32_t print, const File_identity& identity)
 {
     if (Fingerprint_of(identity) == print)
         return true;
-    if (identity.number != 0 || identity.proof == 0)
+    // A number with its generation: records written before generations were
+    // kept printed the number alone.
+    if (identity.number != 0)
+        return identity.proof != 0 && Fingerprint_of(File_identity{identity.number, 0, 0}) == print;
+    if (identity.proof == 0)
         return false;
     return Is_print_within_a_step(print, identity.proof, proof_time_step) ||
            Is_print_within_a_step(print, Earlier_proof_of(identity.proof), earlier_proof_time_step);

@@ -34,9 +34,11 @@ struct Crash_repair {
 // What proves a file the one a run renamed, whatever name it has now: a
 // rename keeps it, and another file shows another. Its number where the
 // file system keeps one (0 where it makes numbers up, and there its
-// modification time and size as proof); and, told apart, its birth time
-// where the system tells it: a file born after the run's record is not
-// one the run listed, even when it got a freed number back.
+// modification time and size as proof; where a number given out again
+// gets a new generation but no birth time is told, that generation as
+// proof); and, told apart, its birth time where the system tells it: a
+// file born after the run's record is not one the run listed, even when
+// it got a freed number back.
 struct File_identity {
     std::uint64_t number = 0;
     std::uint64_t proof = 0;

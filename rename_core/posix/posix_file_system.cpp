@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +25,8 @@ public:
         : directory_(directory),
           renamer_(dirfd(directory)),
           repairs_(put_right ? renamer_.Put_right_killed_renames() : std::vector<Crash_repair>{}),
-          numbers_made_up_(Makes_numbers_up(dirfd(directory)))
+          numbers_made_up_(Makes_numbers_up(dirfd(directory))),
+          generations_told_(!numbers_made_up_ && !Tells_birth_time() && Generation_of(dirfd(directory)))
     {}
     Posix_open_folder(const Posix_open_folder&) = delete;
     Posix_open_folder& operator=(const Posix_open_folder&) = delete;
@@ -63,15 +66,22 @@ public:
     // system where its numbers are kept: readdir gave the number.
     std::optional<File_identity> Identity_of_listed(const Directory_entry& entry) const override
     {
-        if (numbers_made_up_ || entry.number == 0)
+        if (numbers_made_up_ || generations_told_ || entry.number == 0)
             return Identity_of(entry.name);
         return File_identity{entry.number, 0, 0};
     }
 
+    // Where no birth time is told, ext2, ext3 and ext4 of small inodes give
+    // each inode a new generation number when they give it out again: that
+    // tells a folder made again at the path from the one recorded.
     std::uint64_t Birth_time() const override
     {
         const std::optional<struct statx> status = Status_at(".");
-        return status && (status->stx_mask & STATX_BTIME) ? Nanoseconds_of(status->stx_btime) : 0;
+        if (status && (status->stx_mask & STATX_BTIME))
+            return Nanoseconds_of(status->stx_btime);
+        if (generations_told_)
+            return Generation_of(dirfd(directory_.get())).value_or(0);
+        return 0;
     }
 
     bool Holds(std::string_view name) const override
@@ -87,7 +97,7 @@ private:
     {
         struct statx status;
         if (statx(dirfd(directory_.get()), name, AT_SYMLINK_NOFOLLOW,
-                  STATX_INO | STATX_BTIME | STATX_MTIME | STATX_SIZE, &status) != 0)
+                  STATX_TYPE | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_SIZE, &status) != 0)
             return std::nullopt;
         return status;
     }
@@ -97,12 +107,16 @@ private:
         return static_cast<std::uint64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
     }
 
-    // ext4, XFS, Btrfs and tmpfs tell a birth time; FUSE drivers, NFS and
-    // older kernels do not. A number made up by the driver proves nothing:
-    // there a file is told by its modification time and size, which a
-    // rename keeps; the time to FAT's two seconds, as the disk keeps it (the
-    // kernel's cache holds it finer until it forgets the file, and each
-    // driver rounds it its own way: Is_print_of takes a step either way).
+    // ext4, XFS, Btrfs and tmpfs tell a birth time; FUSE drivers, NFS,
+    // ext2, ext3 and ext4 of small inodes do not. A number made up by the
+    // driver proves nothing: there a file is told by its modification time
+    // and size, which a rename keeps; the time to FAT's two seconds, as the
+    // disk keeps it (the kernel's cache holds it finer until it forgets the
+    // file, and each driver rounds it its own way: Is_print_of takes a step
+    // either way). Where the ext family tells no birth time, a regular
+    // file's number is proved by its generation, which a rename keeps and
+    // a number given out again does not (a file it cannot open for reading
+    // goes by its number alone).
     std::optional<File_identity> Identity_at(const char* name) const
     {
         const std::optional<struct statx> status = Status_at(name);
@@ -115,7 +129,36 @@ private:
             identity.number = status->stx_ino;
         if (status->stx_mask & STATX_BTIME)
             identity.born = static_cast<std::int64_t>(Nanoseconds_of(status->stx_btime));
+        if (generations_told_ && S_ISREG(status->stx_mode))
+            identity.proof = Generation_of_file(name).value_or(0);
         return identity;
+    }
+
+    bool Tells_birth_time() const
+    {
+        const std::optional<struct statx> status = Status_at(".");
+        return status && (status->stx_mask & STATX_BTIME);
+    }
+
+    static std::optional<std::uint32_t> Generation_of(int descriptor)
+    {
+        int generation = 0;
+        if (ioctl(descriptor, FS_IOC_GETVERSION, &generation) != 0)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(generation);
+    }
+
+    // Opened without following a link, without waiting, and never as the
+    // terminal a device would become.
+    std::optional<std::uint32_t> Generation_of_file(const char* name) const
+    {
+        const int file =
+            openat(dirfd(directory_.get()), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file < 0)
+            return std::nullopt;
+        const std::optional<std::uint32_t> generation = Generation_of(file);
+        close(file);
+        return generation;
     }
 
     // A link to a folder counts as a folder, as the listing must not offer to
@@ -138,6 +181,7 @@ private:
     Folder_renamer renamer_;
     std::vector<Crash_repair> repairs_;
     bool numbers_made_up_;
+    bool generations_told_;
 };
 
 }  // namespace

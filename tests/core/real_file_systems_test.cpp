@@ -916,6 +916,69 @@ TEST_P(Killed_on_stick, TwoRunsInOneFolderLeaveNothingOfTheirs)
 const File_system_kind fuse_exfat{"fuse_exfat", "mkfs.exfat", "mount.exfat-fuse"};
 const File_system_kind fuse_fat{"fuse_fat", "mkfs.vfat", "fusefat -s -o rw+"};
 
+// ext4 of 128-byte inodes (as ext2 and ext3) tells no birth time, and gives
+// a freed inode to the next file or folder made: their generation tells
+// them apart, and the undo gives back no file nor folder made again.
+class No_birth_time_test : public testing::Run_fixture<> {
+protected:
+    void SetUp() override
+    {
+        if (!image.skip_reason.empty())
+            GTEST_SKIP() << image.skip_reason;
+        struct statx status;
+        if (statx(AT_FDCWD, image.mount_point.c_str(), 0, STATX_BTIME, &status) != 0 || (status.stx_mask & STATX_BTIME))
+            GTEST_SKIP() << "this kernel tells a birth time there";
+        work = image.mount_point + "/photos";
+        std::filesystem::create_directory(work);
+        window.directory = work;
+    }
+    std::string Content_in_work(const std::string& name) const { return folder.Content("ext4/mounted/photos/" + name); }
+    static std::uint64_t Number_of(const std::string& path)
+    {
+        struct stat status;
+        return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    }
+
+    Mounted_image image{{"ext4_small_inodes", "mkfs.ext4 -q -I 128", "mount"}, folder.path() + "/ext4"};
+    std::string work;
+};
+
+TEST_F(No_birth_time_test, FileMadeAgainUnderItsNumberIsNotGivenBack)
+{
+    testing::Write_file(work + "/a_2009", "a");
+    testing::Write_file(work + "/b_2009", "b");
+    Run();
+    const std::uint64_t number = Number_of(work + "/a_2010");
+    std::filesystem::remove(work + "/a_2010");
+    testing::Write_file(work + "/a_2010", "made anew");
+    if (Number_of(work + "/a_2010") != number)
+        GTEST_SKIP() << "the new file got another number: nothing to tell apart";
+
+    Undo();
+
+    EXPECT_EQ(Content_in_work("a_2010"), "made anew");
+    EXPECT_FALSE(std::filesystem::exists(work + "/a_2009"));
+    EXPECT_EQ(Content_in_work("b_2009"), "b");
+    ASSERT_EQ(record.undo_failures.size(), 1U);
+    EXPECT_EQ(record.undo_failures[0].code, io_code::not_the_renamed_file);
+}
+
+TEST_F(No_birth_time_test, FolderMadeAgainUnderItsNumberIsNotTakenBack)
+{
+    testing::Write_file(work + "/a_2009", "a");
+    Run();
+    const std::uint64_t number = Number_of(work);
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directory(work);
+    testing::Write_file(work + "/a_2010", "another folder's");
+    if (Number_of(work) != number)
+        GTEST_SKIP() << "the new folder got another number: nothing to tell apart";
+
+    EXPECT_THROW(Undo(), Folder_changed_error);
+
+    EXPECT_EQ(Content_in_work("a_2010"), "another folder's");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Killed_on_stick, ::testing::Values(fuse_exfat, fuse_fat),
                          [](const auto& info) { return std::string(info.param.label); });
 
