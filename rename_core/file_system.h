@@ -107,6 +107,9 @@ public:
     // Some file was renamed on a route whose steps no journal could record
     // (no state folder to be had): a kill's leftovers would stay as they are.
     virtual bool Renamed_without_journal() const { return false; }
+    // Its driver is known to lose files renamed to or from a name that does
+    // not fit FAT's short form: such a rename is refused before any call.
+    virtual bool Loses_long_names() const { return false; }
     // Where the folder is now, as a full path, so that it can be opened again.
     virtual std::string Full_path() const = 0;
 };

@@ -74,6 +74,7 @@ std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, con
     listing.names_.Shrink();
     listing.folds_case_ = Probe_case_folding(*folder, listing);
     listing.refuses_windows_characters_ = listing.folds_case_ && !folder->Has_stable_identity();
+    listing.loses_long_names_ = folder->Loses_long_names();
     listing.names_index_ = Name_set(listing.Count(), listing.folds_case_);
     Packed_names::Cursor names(listing.names_);
     for (std::size_t index = 0; index < listing.Count(); ++index)

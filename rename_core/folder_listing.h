@@ -47,6 +47,9 @@ public:
     // It is a stick's (FAT, exFAT: case folded, numbers made up), whose
     // drivers refuse the characters Windows refuses in a name.
     bool Refuses_windows_characters() const { return refuses_windows_characters_; }
+    // Its driver loses files renamed to or from a long name: the run refuses
+    // such renames.
+    bool Loses_long_names() const { return loses_long_names_; }
     // The entry that bears name, as the file system tells names apart,
     // for which wanted is true.
     template <typename Predicate>
@@ -62,6 +65,7 @@ private:
     Packed_names names_;  // flagged: a folder
     bool folds_case_ = false;
     bool refuses_windows_characters_ = false;
+    bool loses_long_names_ = false;
     // Read once with the folder: every keystroke looks names up in it.
     Name_set names_index_;
 };

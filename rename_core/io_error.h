@@ -46,13 +46,16 @@ inline constexpr int not_the_renamed_file = 1006;
 // Not the system's: the folder a run renames in is no longer at its path
 // (ERROR_BADDB's number, which no rename answers).
 inline constexpr int folder_not_in_place = 1009;
+// Not the system's: the folder's driver is known to lose files renamed to
+// or from a long name (ERROR_BADKEY's number, which no rename answers).
+inline constexpr int long_name_on_unsafe_driver = 1010;
 // Not the system's: matching a pattern against a name took more steps than
 // the library allows (ERROR_TIMEOUT's number).
 inline constexpr int match_limit_reached = 1460;
 }  // namespace io_code
 
 // The codes whose message is not "Erreur E/S " followed by the code.
-inline constexpr std::array<std::pair<int, std::string_view>, 10> io_messages_of_their_own{{
+inline constexpr std::array<std::pair<int, std::string_view>, 11> io_messages_of_their_own{{
     {io_code::file_not_found, "Fichier introuvable"},
     {io_code::invalid_file_name, "Nom de fichier incorrect"},
     {io_code::too_many_open_files, "Trop de fichiers ouverts"},
@@ -63,6 +66,9 @@ inline constexpr std::array<std::pair<int, std::string_view>, 10> io_messages_of
     {io_code::not_the_renamed_file, "Ce n'est plus le fichier que le renommage a renommé"},
     {io_code::folder_not_in_place,
      "Le répertoire n'est plus à sa place : un autre programme l'a déplacé ou remplacé pendant le renommage"},
+    {io_code::long_name_on_unsafe_driver,
+     "Le pilote de ce disque (fusefat) perd les fichiers renommés vers ou depuis un nom long : montez-le avec le "
+     "pilote FAT du système (mount -t vfat) pour ce renommage"},
     {io_code::match_limit_reached,
      "Chercher dans ce nom demande trop de calcul : l'expression régulière n'y est pas appliquée"},
 }};

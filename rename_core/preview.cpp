@@ -97,11 +97,15 @@ public:
         const std::uint32_t entry = preview_.entries[row];
         const std::string_view name = names_.Name(entry);
         const std::string_view new_name = new_names_.Name(row);
-        if (!Is_acceptable_new_name(new_name) ||
-            (listing_.Refuses_windows_characters() && Has_character_windows_refuses(new_name)))
+        if (!Is_acceptable_new_name(new_name))
             return Fail(io_code::invalid_file_name);
         if (new_name == name)
             return Row_verdict::unchanged;
+        // In the order the run's file layer, then the driver, refuse them.
+        if (listing_.Loses_long_names() && (!Is_fat_short_name(name) || !Is_fat_short_name(new_name)))
+            return Fail(io_code::long_name_on_unsafe_driver);
+        if (listing_.Refuses_windows_characters() && Has_character_windows_refuses(new_name))
+            return Fail(io_code::invalid_file_name);
         if (const std::optional<int> refusal = file_system_.Refusal_of_new_name(new_name))
             return Fail(*refusal);
         if (Is_taken(new_name, entry))

@@ -3,6 +3,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/start_folder.h"
+#include "rename_core/windows/windows_file_names.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,7 +27,8 @@ public:
           renamer_(dirfd(directory)),
           repairs_(put_right ? renamer_.Put_right_killed_renames() : std::vector<Crash_repair>{}),
           numbers_made_up_(Makes_numbers_up(dirfd(directory))),
-          generations_told_(!numbers_made_up_ && !Tells_birth_time() && Generation_of(dirfd(directory)))
+          generations_told_(!numbers_made_up_ && !Tells_birth_time() && Generation_of(dirfd(directory))),
+          loses_long_names_(Keeps_only_short_names_safely(dirfd(directory)))
     {}
     Posix_open_folder(const Posix_open_folder&) = delete;
     Posix_open_folder& operator=(const Posix_open_folder&) = delete;
@@ -42,7 +44,14 @@ public:
         return true;
     }
 
-    void Rename(std::string_view old_name, std::string_view new_name) override { renamer_.Rename(old_name, new_name); }
+    void Rename(std::string_view old_name, std::string_view new_name) override
+    {
+        if (loses_long_names_ && (!Is_fat_short_name(old_name) || !Is_fat_short_name(new_name)))
+            throw Io_error(io_code::long_name_on_unsafe_driver);
+        renamer_.Rename(old_name, new_name);
+    }
+
+    bool Loses_long_names() const override { return loses_long_names_; }
 
     std::vector<Crash_repair> Crash_repairs() const override { return repairs_; }
     bool Renamed_without_journal() const override { return renamer_.Went_without_journal(); }
@@ -123,8 +132,10 @@ private:
         if (!status)
             return std::nullopt;
         File_identity identity;
+        // fusefat writes the time of a rename as the file's own: there the
+        // size alone is left to go by.
         if (numbers_made_up_)
-            identity.proof = Proof_of(status->stx_mtime.tv_sec, status->stx_size);
+            identity.proof = Proof_of(loses_long_names_ ? 0 : status->stx_mtime.tv_sec, status->stx_size);
         else
             identity.number = status->stx_ino;
         if (status->stx_mask & STATX_BTIME)
@@ -182,6 +193,7 @@ private:
     std::vector<Crash_repair> repairs_;
     bool numbers_made_up_;
     bool generations_told_;
+    bool loses_long_names_;
 };
 
 }  // namespace

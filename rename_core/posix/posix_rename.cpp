@@ -566,12 +566,14 @@ bool Makes_numbers_up(int folder)
     }
 }
 
-bool Renames_over_entries_safely(int folder)
+// The type of the file system the folder is on, as mounted ("ext4",
+// "fuseblk", "fuse.fusefat"); empty when it cannot be told.
+std::string Mount_type_of(int folder)
 {
     struct stat status;
     std::ifstream mounts("/proc/self/mountinfo");
     if (fstat(folder, &status) != 0 || !mounts)
-        return true;
+        return {};
     const std::string device = std::to_string(major(status.st_dev)) + ':' + std::to_string(minor(status.st_dev));
     for (std::string line; std::getline(mounts, line);) {
         // "ID PARENT MAJOR:MINOR ROOT POINT OPTIONS [TAGS...] - TYPE SOURCE ..."
@@ -584,12 +586,23 @@ bool Renames_over_entries_safely(int folder)
         std::istringstream after(line.substr(separator + 3));
         std::string type;
         after >> type;
-        // fusefat ("fuse.fusefat") renamed a file over an empty entry of a
-        // long name and then lost both; a driver of a block device
-        // ("fuseblk": exFAT, NTFS) does it as the call promises.
-        return type == "fuseblk" || !type.starts_with("fuse");
+        return type;
     }
-    return true;
+    return {};
+}
+
+bool Renames_over_entries_safely(int folder)
+{
+    // fusefat ("fuse.fusefat") renamed a file over an empty entry of a long
+    // name and then lost both; a driver of a block device ("fuseblk":
+    // exFAT, NTFS) does it as the call promises.
+    const std::string type = Mount_type_of(folder);
+    return type == "fuseblk" || !type.starts_with("fuse");
+}
+
+bool Keeps_only_short_names_safely(int folder)
+{
+    return Mount_type_of(folder) == "fuse.fusefat";
 }
 
 const Rename_system_calls& Real_rename_system_calls()

@@ -57,6 +57,12 @@ bool Makes_numbers_up(int folder);
 // before a plain rename onto it, never reserved.
 bool Renames_over_entries_safely(int folder);
 
+// True where the driver loses files renamed to or from a long name (one
+// that does not fit FAT's short form): fusefat lost 4 of 120 files in one
+// run over long and short names, the contents of two sharing clusters, and
+// every file given a name past ASCII; with short names both ways, none.
+bool Keeps_only_short_names_safely(int folder);
+
 // Renames inside one open folder, never replacing what a new name already
 // names. Where the file system lacks the no-replace rename, the steps of the
 // route taken instead are written ahead in a journal in the user's state

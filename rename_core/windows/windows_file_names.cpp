@@ -52,6 +52,22 @@ bool Is_name_windows_keeps(std::string_view name)
     return !Has_character_windows_refuses(name) && !Is_device_name(name);
 }
 
+bool Is_fat_short_name(std::string_view name)
+{
+    static constexpr std::string_view marks = "!#$%&'()-@^_`{}~";
+    const auto is_short_character = [](char character) {
+        return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+               (character >= '0' && character <= '9') || marks.find(character) != std::string_view::npos;
+    };
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || extension.size() > 3 || (dot != std::string_view::npos && extension.empty()))
+        return false;
+    return std::all_of(base.begin(), base.end(), is_short_character) &&
+           std::all_of(extension.begin(), extension.end(), is_short_character);
+}
+
 bool Has_character_windows_refuses(std::string_view name)
 {
     return std::any_of(name.begin(), name.end(), Is_refused_character);

@@ -17,4 +17,9 @@ bool Is_name_windows_keeps(std::string_view name);
 // every system refuse them.
 bool Has_character_windows_refuses(std::string_view name);
 
+// True when name fits FAT's short form as it stands: one to eight letters,
+// digits or of !#$%&'()-@^_`{}~, then maybe a dot and one to three more;
+// either case, as FAT keeps a short name's case in flags of its own.
+bool Is_fat_short_name(std::string_view name);
+
 }  // namespace quillot

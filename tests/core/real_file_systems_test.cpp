@@ -158,6 +158,8 @@ protected:
         window.directory = image.mount_point;
     }
     std::string Path(const std::string& name) const { return image.mount_point + "/" + name; }
+    // The driver is fusefat, which renames short names only.
+    bool Loses_long_names() const { return std::string(GetParam().label) == "fuse_fat"; }
     std::string Content(const std::string& name) const
     {
         std::ifstream file(Path(name), std::ios::binary);
@@ -250,12 +252,13 @@ TEST_P(Real_file_system, PreviewKnowsWhatTheStickFoldsAndRefuses)
             Make_preview(*listing, Rename_rule(c.name, c.new_name), file_system, not_cancelled);
         ASSERT_TRUE(preview);
         ASSERT_EQ(preview->Count(), 1U);
+        const int code = Loses_long_names() ? io_code::long_name_on_unsafe_driver : c.code;
         EXPECT_EQ(preview->verdicts[0], Row_verdict::failed);
-        EXPECT_EQ(preview->failure_code, c.code);
+        EXPECT_EQ(preview->failure_code, code);
         window.directory = where;
         window.search = c.name;
         window.replacement = c.new_name;
-        EXPECT_EQ(Run_expecting_error(), c.code);
+        EXPECT_EQ(Run_expecting_error(), code);
         EXPECT_EQ(Content(c.name + "_folder/" + c.name), c.name);
     }
 }
@@ -278,16 +281,53 @@ TEST_P(Real_file_system, ManyCaseOnlyAndPlainRenamesLoseNoFile)
         window.directory = photos;
         window.search = "abc";
         window.replacement = replacement;
+        // fusefat is refused the long names, before their first rename.
+        const bool refused = Loses_long_names() && replacement.size() > 3;
 
-        Run();
+        if (refused)
+            EXPECT_EQ(Run_expecting_error(), io_code::long_name_on_unsafe_driver);
+        else
+            Run();
 
-        Expect_message(count_message_text, 30);
+        if (!refused)
+            Expect_message(count_message_text, 30);
         image.Remount();
         for (int index = 0; index < 30; ++index)
-            EXPECT_EQ(Content(where + "/f" + std::to_string(10 + index) + "_" + replacement),
+            EXPECT_EQ(Content(where + "/f" + std::to_string(10 + index) + "_" + (refused ? "abc" : replacement)),
                       "C" + std::to_string(index));
         window.messages.clear();
     }
+    unsetenv("XDG_STATE_HOME");
+}
+
+// Short names to short names, taken back after the stick was mounted again:
+// fusefat writes the time of each rename as the file's own, which the
+// undo's proof of each file leaves aside there.
+TEST_P(Real_file_system, ShortNamesAreRenamedAndTakenBackAfterARemount)
+{
+    setenv("XDG_STATE_HOME", (folder.path() + "/state").c_str(), 1);
+    std::filesystem::create_directory(Path("photos"));
+    window.directory = Path("photos");
+    // Files of long ago, as a camera's are: a time written at the rename
+    // is another.
+    const timespec long_ago[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    for (int index = 0; index < 20; ++index) {
+        const std::string path = Path("photos/f" + std::to_string(10 + index) + "_abc.jpg");
+        testing::Write_file(path, "C" + std::to_string(index));
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), long_ago, 0), 0);
+    }
+    image.Remount();
+    window.search = "abc";
+    window.replacement = "x";
+
+    Run();
+    image.Remount();
+    Undo();
+
+    Expect_message(undo_message_text, 20);
+    image.Remount();
+    for (int index = 0; index < 20; ++index)
+        EXPECT_EQ(Content("photos/f" + std::to_string(10 + index) + "_abc.jpg"), "C" + std::to_string(index));
     unsetenv("XDG_STATE_HOME");
 }
 
@@ -307,7 +347,7 @@ TEST_P(Real_file_system, RefusedOrTooLongNameFailsAndKeepsTheFile)
         window.replacement = replacement;
         window.messages.clear();
 
-        EXPECT_EQ(Run_expecting_error(), code);
+        EXPECT_EQ(Run_expecting_error(), Loses_long_names() ? io_code::long_name_on_unsafe_driver : code);
 
         EXPECT_EQ(image.Names_after_remount(), Names{"photo.jpg"});
         EXPECT_EQ(Content("photo.jpg"), "photo");

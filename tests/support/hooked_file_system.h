@@ -71,6 +71,7 @@ private:
         std::uint64_t Birth_time() const override { return inner_->Birth_time(); }
         std::vector<Crash_repair> Crash_repairs() const override { return inner_->Crash_repairs(); }
         bool Renamed_without_journal() const override { return inner_->Renamed_without_journal(); }
+        bool Loses_long_names() const override { return inner_->Loses_long_names(); }
         std::string Full_path() const override { return inner_->Full_path(); }
 
     private:
