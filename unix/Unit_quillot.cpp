@@ -82,49 +82,10 @@ bool Is_user_input(QEvent::Type type)
 
 }  // namespace
 
-// While a run or an undo lasts, "Lancer" and the undo are disabled, the
-// window shows it is busy and watches the keyboard for Escape; on every way
-// out, errors included, all comes back, and so does the focus, and the tree
-// follows the disk again if the run had it stop.
-class TForm1::Run_guard {
-public:
-    explicit Run_guard(TForm1& form) : form_(form), focus_(QApplication::focusWidget())
-    {
-        form_.pacing_.Restart();
-        form_.Show_run_list();
-        form_.preview_->Follow_disk_changes(false);
-        form_.Button_run->setEnabled(false);
-        form_.Action_undo_run->setEnabled(false);
-        form_.found_list_->Set_failed_row(std::nullopt);
-        form_.setCursor(Qt::BusyCursor);
-        form_.tree_checked_ = false;
-        qApp->installEventFilter(&form_);
-    }
-    ~Run_guard()
-    {
-        qApp->removeEventFilter(&form_);
-        form_.run_.End();
-        form_.found_list_->Show_rows_done();
-        form_.DirectoryOutline1->Follow_disk_changes(true);
-        form_.preview_->Follow_disk_changes(true);
-        form_.unsetCursor();
-        form_.Button_run->setEnabled(true);
-        form_.Update_undo_action();
-        if (focus_)
-            focus_->setFocus();
-    }
-    Run_guard(const Run_guard&) = delete;
-    Run_guard& operator=(const Run_guard&) = delete;
-
-private:
-    TForm1& form_;
-    QPointer<QWidget> focus_;
-};
-
 TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* parent)
     : QWidget(parent),
-      found_list_(new Found_list_model(last_run_, this)),
-      file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Posix_file_system>())
+      runs_(*this, file_system ? std::move(file_system) : std::make_unique<quillot::Posix_file_system>()),
+      found_list_(new Found_list_model(runs_.Last_run(), this))
 {
     setWindowTitle(Text_of(quillot::ui_text::main_window_caption));
     setFont(Ms_sans_serif_font(11));
@@ -219,7 +180,7 @@ void TForm1::Preview_fields_changed()
 {
     preview_->Set_folder(Directory_text());
     preview_->Set_rule(Search_text(), Replacement_text(), Rule_options_chosen());
-    if (run_.Idle())
+    if (runs_.Control().Idle())
         preview_in_list_ = true;
 }
 
@@ -227,7 +188,7 @@ void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
 {
     Label_preview->setText(Text_of(shown->line));
     preview_list_->Show(std::move(shown));
-    if (preview_in_list_ && run_.Idle() && ListBox_file_found->model() != preview_list_)
+    if (preview_in_list_ && runs_.Control().Idle() && ListBox_file_found->model() != preview_list_)
         ListBox_file_found->setModel(preview_list_);
 }
 
@@ -255,7 +216,7 @@ void TForm1::Create_actions()
     addAction(Action_undo_run);
     // What an earlier start of the program left to take back: the names of
     // the history's records alone are read now, not the records.
-    Action_undo_run->setEnabled(history_.Has_runs());
+    Action_undo_run->setEnabled(runs_.History().Has_runs());
 
     Action_history = new QAction(Text_of(quillot::ui_text::history_command), this);
     ListBox_file_found->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -315,7 +276,7 @@ void TForm1::Set_tab_order()
 
 void TForm1::Update_undo_action()
 {
-    Action_undo_run->setEnabled(quillot::Has_run_to_take_back(last_run_, history_));
+    Action_undo_run->setEnabled(runs_.Has_run_to_take_back());
 }
 
 void TForm1::DirectoryOutline1Change(QObject*)
@@ -325,10 +286,7 @@ void TForm1::DirectoryOutline1Change(QObject*)
 
 void TForm1::Button_runClick(QObject*)
 {
-    if (!run_.Begin())
-        return;
-    Run_guard guard(*this);
-    quillot::Run_rename(*this, *file_system_, last_run_, &history_);
+    runs_.Run();
 }
 
 void TForm1::SpeedButton2Click(QObject*)
@@ -339,26 +297,18 @@ void TForm1::SpeedButton2Click(QObject*)
 
 void TForm1::Action_undo_runTriggered(QObject*)
 {
-    if (!run_.Begin())
-        return;
-    Run_guard guard(*this);
-    run_.Renaming();
-    quillot::Undo_newest_run(*this, *file_system_, last_run_, history_);
+    runs_.Undo_newest();
 }
 
 void TForm1::Undo_history_run(const std::string& id)
 {
-    if (!run_.Begin())
-        return;
-    Run_guard guard(*this);
-    run_.Renaming();
-    quillot::Undo_recorded_run(*this, *file_system_, last_run_, history_, id);
+    runs_.Undo_recorded(id);
 }
 
 void TForm1::Action_historyTriggered(QObject*)
 {
     TForm_history history(
-        history_, [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); }, this);
+        runs_.History(), [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); }, this);
     history.exec();
 }
 
@@ -373,7 +323,7 @@ void TForm1::Start_on_folder(const std::string& path)
 void TForm1::End_program()
 {
     ending_ = true;
-    run_.Request_stop();
+    runs_.Control().Request_stop();
     QApplication::closeAllWindows();
 }
 
@@ -388,8 +338,8 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    const bool during_run = !run_.Idle();
-    if (!run_.Close_requested(ending_)) {
+    const bool during_run = !runs_.Control().Idle();
+    if (!runs_.Control().Close_requested(ending_)) {
         event->ignore();
         return;
     }
@@ -427,13 +377,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     // Installed on the application for as long as a run lasts. Escape asks
     // the run to stop; while renaming, no input reaches any control, so
     // nothing the run reads can change under it and no handler runs nested.
-    if (run_.Idle() || !Is_user_input(event->type()))
+    quillot::Run_control& run = runs_.Control();
+    if (run.Idle() || !Is_user_input(event->type()))
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        run_.Request_stop();
+        run.Request_stop();
         return true;
     }
-    return !run_.Input_reaches_controls();
+    return !run.Input_reaches_controls();
 }
 
 std::string TForm1::Directory_text()
@@ -470,9 +421,14 @@ void TForm1::Found_append(std::string_view path)
     found_list_->Append(path);
 }
 
-void TForm1::Found_listing_done()
+void TForm1::Found_publish()
 {
     found_list_->Publish();
+}
+
+void TForm1::Found_publish_if_due()
+{
+    found_list_->Publish_if_due();
 }
 
 std::size_t TForm1::Found_count()
@@ -485,7 +441,7 @@ std::string_view TForm1::Found_name(std::size_t index)
     return found_list_->Name(index);
 }
 
-void TForm1::Found_failed(std::size_t index)
+void TForm1::Found_point_at_failed(std::size_t index)
 {
     found_list_->Show_rows_done();
     found_list_->Set_failed_row(index);
@@ -494,53 +450,59 @@ void TForm1::Found_failed(std::size_t index)
     ListBox_file_found->scrollTo(row);
 }
 
-// One clock a listed entry: the batches are looked at only when events are.
-bool TForm1::Process_pending_events()
+void TForm1::Found_show_progress(std::size_t rows_done)
 {
-    if (!pacing_.Listing_events_due())
-        return false;
-    found_list_->Publish_if_due();
+    found_list_->Show_rows_done();
+    if (rows_done < found_list_->Count())
+        ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(rows_done)));
+}
+
+void TForm1::Handle_pending_events()
+{
     QCoreApplication::processEvents();
-    return true;
+}
+
+// While a run or an undo lasts, "Lancer" and the undo are disabled, the
+// window shows it is busy and watches the keyboard for Escape; on every way
+// out, errors included, all comes back, and so does the focus, and the tree
+// follows the disk again if the run had it stop.
+void TForm1::Run_starts()
+{
+    focus_before_run_ = QApplication::focusWidget();
+    Show_run_list();
+    preview_->Follow_disk_changes(false);
+    Button_run->setEnabled(false);
+    Action_undo_run->setEnabled(false);
+    found_list_->Set_failed_row(std::nullopt);
+    setCursor(Qt::BusyCursor);
+    qApp->installEventFilter(this);
+}
+
+void TForm1::Run_ends()
+{
+    qApp->removeEventFilter(this);
+    found_list_->Show_rows_done();
+    DirectoryOutline1->Follow_disk_changes(true);
+    preview_->Follow_disk_changes(true);
+    unsetCursor();
+    Button_run->setEnabled(true);
+    Update_undo_action();
+    if (focus_before_run_)
+        focus_before_run_->setFocus();
 }
 
 // The run's renames would have the tree read their folder again and again,
 // whole, if it follows that folder on disk; it stops before the first one.
 // Only then: letting go of the disk waits for the kernel some 20 ms, which a
 // run in a folder the tree never read need not pay.
-void TForm1::Stop_tree_following(const std::string& folder_path)
+void TForm1::Renaming_in(const std::string& folder_path)
 {
-    if (folder_path.empty())
-        return;  // an undo still reading which folder its run renamed in
-    tree_checked_ = true;
     if (DirectoryOutline1->Follows_changes_in(Text_of(folder_path)))
         DirectoryOutline1->Follow_disk_changes(false);
 }
 
-bool TForm1::Renaming_progress(const quillot::Run_record& record)
+void TForm1::Show_box(std::string_view text, std::string_view caption)
 {
-    run_.Renaming();
-    if (!tree_checked_)
-        Stop_tree_following(record.folder_path);
-    if (!pacing_.Renaming_events_due())
-        return false;
-    if (pacing_.List_update_due()) {
-        found_list_->Show_rows_done();
-        if (record.rows_done < found_list_->Count())
-            ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(record.rows_done)));
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
-
-bool TForm1::Stop_requested()
-{
-    return run_.Stop_requested();
-}
-
-void TForm1::Show_message(std::string_view text, std::string_view caption)
-{
-    run_.End();
     found_list_->Show_rows_done();
     if (!ending_)
         Show_modal_box(QMessageBox::NoIcon, caption, text);

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "rename_core/file_system.h"
-#include "rename_core/run_control.h"
-#include "rename_core/run_history.h"
-#include "rename_core/run_record.h"
-#include "rename_core/run_window.h"
+#include "rename_core/window_runs.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -27,9 +25,9 @@ class QToolButton;
 class TDirectoryOutline;
 
 // The main window: the three fields, the found list, the folder tree, the
-// run button and the help button. It is the window the rename run works
-// through.
-class TForm1 : public QWidget, private quillot::Run_window {
+// run button and the help button. Its runs go through the engine's
+// Window_runs, which it hands its controls.
+class TForm1 : public QWidget, private quillot::Run_controls {
     Q_OBJECT
 
 public:
@@ -85,8 +83,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Run_guard;
-
     void Create_controls();
     void Create_rule_options();
     void Create_preview();
@@ -108,30 +104,28 @@ private:
     quillot::Rule_options Rule_options_chosen() override;
     void Found_clear() override;
     void Found_append(std::string_view path) override;
-    void Found_listing_done() override;
+    void Found_publish() override;
+    void Found_publish_if_due() override;
     std::size_t Found_count() override;
     std::string_view Found_name(std::size_t index) override;
-    void Found_failed(std::size_t index) override;
-    bool Process_pending_events() override;
-    bool Renaming_progress(const quillot::Run_record& record) override;
-    void Stop_tree_following(const std::string& folder_path);
-    bool Stop_requested() override;
-    void Show_message(std::string_view text, std::string_view caption) override;
+    void Found_point_at_failed(std::size_t index) override;
+    void Found_show_progress(std::size_t rows_done) override;
+    void Handle_pending_events() override;
+    void Run_starts() override;
+    void Run_ends() override;
+    void Renaming_in(const std::string& folder_path) override;
+    void Show_box(std::string_view text, std::string_view caption) override;
 
     // The path the window was started on, as shown and as its bytes: a name
     // that is not UTF-8 cannot be typed, but it can be given.
     QString given_directory_text_;
     std::string given_directory_;
-    quillot::Run_record last_run_;
-    quillot::Run_history history_;
+    quillot::Window_runs runs_;
     Found_list_model* found_list_;
     Preview_list_model* preview_list_ = nullptr;
     Folder_preview* preview_ = nullptr;
     bool preview_in_list_ = true;
-    std::unique_ptr<quillot::File_system> file_system_;
-    quillot::Run_control run_;
-    quillot::Event_pacing pacing_;
-    bool tree_checked_ = false;  // whether this run has looked whether the tree follows its folder
+    QPointer<QWidget> focus_before_run_;
     bool ending_ = false;
 };
 

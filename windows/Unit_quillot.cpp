@@ -77,51 +77,9 @@ std::wstring Dropped_folder(HDROP drop)
 
 }  // namespace
 
-// While a run or an undo lasts, "Lancer" is disabled and the window shows it
-// is busy; on every way out, errors included, all comes back, and so does
-// the focus.
-class TForm1::Run_guard {
-public:
-    explicit Run_guard(TForm1& form) : form_(form), focus_(GetFocus())
-    {
-        form_.pacing_.Restart();
-        form_.preview_in_list_ = false;
-        form_.ListBox_file_found->Show_run_rows();
-        form_.Follow_disk_changes(false);
-        form_.ListBox_file_found->Set_failed_row(std::nullopt);
-        // A disabled "Lancer" cannot keep the focus: the window takes it, so
-        // that Escape still reaches it.
-        if (focus_ == form_.Button_run)
-            SetFocus(form_.window_);
-        EnableWindow(form_.Button_run, FALSE);
-        SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
-    }
-    ~Run_guard()
-    {
-        form_.run_.End();
-        form_.run_to_take_back_ = quillot::Has_run_to_take_back(form_.last_run_, form_.history_);
-        form_.ListBox_file_found->Show_rows_done();
-        form_.Follow_disk_changes(true);
-        EnableWindow(form_.Button_run, TRUE);
-        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-        if (focus_ && IsWindow(focus_))
-            SetFocus(focus_);
-        if (form_.close_after_run_)
-            DestroyWindow(form_.window_);
-        if (form_.quit_seen_)
-            PostQuitMessage(form_.quit_code_);
-    }
-    Run_guard(const Run_guard&) = delete;
-    Run_guard& operator=(const Run_guard&) = delete;
-
-private:
-    TForm1& form_;
-    HWND focus_;
-};
-
 TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
-    : run_to_take_back_(history_.Has_runs()),
-      file_system_(file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>())
+    : runs_(*this, file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>()),
+      run_to_take_back_(runs_.History().Has_runs())
 {
     Register_form_class(window_class, Window_procedure);
     window_ = CreateWindowExW(window_ex_style, window_class, Wide(quillot::ui_text::main_window_caption).c_str(),
@@ -154,7 +112,7 @@ void TForm1::Create_controls()
     SpeedButton2 = Make_child(window_, WC_BUTTONW, text::help_command, BS_OWNERDRAW, IDC_SPEEDBUTTON2);
     Label11 = Make_child(window_, WC_STATICW, text::credit_line, SS_LEFT, IDC_LABEL11);
     Edit_file_search = Make_edit(window_, IDC_EDIT_FILE_SEARCH);
-    ListBox_file_found = std::make_unique<Found_list>(window_, IDC_LISTBOX_FILE_FOUND, RECT{}, last_run_);
+    ListBox_file_found = std::make_unique<Found_list>(window_, IDC_LISTBOX_FILE_FOUND, RECT{}, runs_.Last_run());
     Edit_find_path = Make_edit(window_, IDC_EDIT_FIND_PATH);
     DirectoryOutline1 = std::make_unique<TDirectoryOutline>(window_, IDC_DIRECTORYOUTLINE1, RECT{}, [this] {
         Report_errors([this] { DirectoryOutline1Change(DirectoryOutline1->hwnd()); });
@@ -199,12 +157,12 @@ void TForm1::Preview_fields_changed()
     const std::string directory = Directory_text();
     if (directory != watched_directory_) {
         watched_directory_ = directory;
-        if (run_.Idle())
+        if (runs_.Control().Idle())
             folder_watch_->Watch(quillot::Wide_string_of(directory));
     }
     preview_worker_->Set_folder(directory);
     preview_worker_->Set_rule(Search_text(), Replacement_text(), Rule_options_chosen());
-    if (run_.Idle())
+    if (runs_.Control().Idle())
         preview_in_list_ = true;
 }
 
@@ -221,7 +179,7 @@ void TForm1::On_preview_ready()
     if (!shown || !preview_worker_->Is_latest(request))
         return;
     SetWindowTextW(Label_preview, Wide(shown->line).c_str());
-    if (preview_in_list_ && run_.Idle())
+    if (preview_in_list_ && runs_.Control().Idle())
         ListBox_file_found->Show_preview(std::move(shown));
 }
 
@@ -359,15 +317,15 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
     case WM_CTLCOLORSTATIC: return Label_colours(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l) == Label11);
     case WM_DRAWITEM: On_draw_item(*reinterpret_cast<const DRAWITEMSTRUCT*>(l)); return TRUE;
     case WM_SETCURSOR:
-        if (!run_.Idle()) {
+        if (!runs_.Control().Idle()) {
             SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
             return TRUE;
         }
         break;
     case WM_ENDSESSION:
         // The session ends: a run stops before its next file, with no box.
-        if (w && !run_.Idle()) {
-            run_.Request_stop();
+        if (w && !runs_.Control().Idle()) {
+            runs_.Control().Request_stop();
             close_after_run_ = true;
         }
         return 0;
@@ -440,14 +398,14 @@ void TForm1::Give_focus_back()
 
 void TForm1::On_close()
 {
-    if (run_.Idle()) {
+    if (runs_.Control().Idle()) {
         DestroyWindow(window_);
         return;
     }
     // While listing, the run ends before any rename and the window goes with
     // it; while renaming, the run stops before the next file and the window
     // stays, so that the count says where the folder stands.
-    if (run_.Close_requested(false)) {
+    if (runs_.Control().Close_requested(false)) {
         close_after_run_ = true;
         ShowWindow(window_, SW_HIDE);
     }
@@ -457,7 +415,7 @@ void TForm1::On_drop_files(HDROP drop)
 {
     const std::wstring folder = Dropped_folder(drop);
     DragFinish(drop);
-    if (folder.empty() || !run_.Idle())
+    if (folder.empty() || !runs_.Control().Idle())
         return;
     SetWindowTextW(Edit_find_path, folder.c_str());
     DirectoryOutline1->Select_directory(folder);
@@ -473,9 +431,9 @@ void TForm1::On_context_menu(HWND control, POINT at)
         at = {bounds.left, bounds.top};
     }
     HMENU menu = CreatePopupMenu();
-    const UINT state = run_.Idle() && run_to_take_back_ ? MF_ENABLED : MF_GRAYED;
+    const UINT state = runs_.Control().Idle() && run_to_take_back_ ? MF_ENABLED : MF_GRAYED;
     AppendMenuW(menu, MF_STRING | state, IDM_UNDO_RUN, Wide(quillot::ui_text::undo_command).c_str());
-    AppendMenuW(menu, MF_STRING | (run_.Idle() ? MF_ENABLED : MF_GRAYED), IDM_HISTORY,
+    AppendMenuW(menu, MF_STRING | (runs_.Control().Idle() ? MF_ENABLED : MF_GRAYED), IDM_HISTORY,
                 Wide(quillot::ui_text::history_command).c_str());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
     DestroyMenu(menu);
@@ -515,22 +473,22 @@ bool TForm1::Pre_translate(MSG& message)
     if (!ours)
         return false;
     const bool key_down = message.message == WM_KEYDOWN;
-    if (!run_.Idle()) {
+    if (!runs_.Control().Idle()) {
         // With no control focused, keys come as system keys.
         if ((key_down || message.message == WM_SYSKEYDOWN) && message.wParam == VK_ESCAPE) {
-            run_.Request_stop();
+            runs_.Control().Request_stop();
             return true;
         }
         // While renaming no input reaches a control; the close box and
         // Alt+F4 still ask the run to stop.
         const bool alt_f4 = message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
-        if (!run_.Input_reaches_controls() && Is_user_input(message.message) && !alt_f4)
+        if (!runs_.Control().Input_reaches_controls() && Is_user_input(message.message) && !alt_f4)
             return true;
     } else if (key_down && message.wParam == VK_F1) {
         Report_errors([this] { SpeedButton2Click(SpeedButton2); });
         return true;
     } else if (key_down && message.wParam == 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
-               run_.Undo_shortcut_applies(Is_text_field(GetFocus()), run_to_take_back_)) {
+               runs_.Control().Undo_shortcut_applies(Is_text_field(GetFocus()), run_to_take_back_)) {
         Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); });
         return true;
     }
@@ -549,7 +507,7 @@ void TForm1::Dispatch_pending_messages()
             // taken up again once it has returned.
             quit_seen_ = true;
             quit_code_ = static_cast<int>(message.wParam);
-            run_.Request_stop();
+            runs_.Control().Request_stop();
             return;
         }
         if (!Pre_translate(message)) {
@@ -566,10 +524,7 @@ void TForm1::DirectoryOutline1Change(HWND)
 
 void TForm1::Button_runClick(HWND)
 {
-    if (!run_.Begin())
-        return;
-    Run_guard guard(*this);
-    quillot::Run_rename(*this, *file_system_, last_run_, &history_);
+    runs_.Run();
 }
 
 void TForm1::SpeedButton2Click(HWND)
@@ -580,25 +535,17 @@ void TForm1::SpeedButton2Click(HWND)
 
 void TForm1::Action_undo_runTriggered(HWND)
 {
-    if (!run_.Begin())
-        return;
-    Run_guard guard(*this);
-    run_.Renaming();
-    quillot::Undo_newest_run(*this, *file_system_, last_run_, history_);
+    runs_.Undo_newest();
 }
 
 void TForm1::Undo_history_run(const std::string& id)
 {
-    if (!run_.Begin())
-        return;
-    Run_guard guard(*this);
-    run_.Renaming();
-    quillot::Undo_recorded_run(*this, *file_system_, last_run_, history_, id);
+    runs_.Undo_recorded(id);
 }
 
 void TForm1::Action_historyTriggered(HWND)
 {
-    TForm_history history(history_,
+    TForm_history history(runs_.History(),
                           [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); });
     history.Show_modal(window_);
 }
@@ -643,9 +590,14 @@ void TForm1::Found_append(std::string_view path)
 // Showing the last batch may take a list view a frame or more: the window
 // answers right after it, so that its wait does not add to the record's
 // first names and the first renames'.
-void TForm1::Found_listing_done()
+void TForm1::Found_publish()
 {
     ListBox_file_found->Publish();
+}
+
+void TForm1::Found_publish_if_due()
+{
+    ListBox_file_found->Publish_if_due();
 }
 
 std::size_t TForm1::Found_count()
@@ -658,43 +610,58 @@ std::string_view TForm1::Found_name(std::size_t index)
     return ListBox_file_found->Name(index);
 }
 
-void TForm1::Found_failed(std::size_t index)
+void TForm1::Found_point_at_failed(std::size_t index)
 {
     ListBox_file_found->Set_failed_row(index);
     ListBox_file_found->Point_at(index);
 }
 
-// One clock a listed entry: the batches are looked at only when messages are.
-bool TForm1::Process_pending_events()
+void TForm1::Found_show_progress(std::size_t rows_done)
 {
-    if (!pacing_.Listing_events_due())
-        return false;
-    ListBox_file_found->Publish_if_due();
+    ListBox_file_found->Show_rows_done();
+    ListBox_file_found->Scroll_to(rows_done);
+}
+
+void TForm1::Handle_pending_events()
+{
     Dispatch_pending_messages();
-    return true;
 }
 
-bool TForm1::Renaming_progress(const quillot::Run_record& record)
+// While a run or an undo lasts, "Lancer" is disabled and the window shows it
+// is busy; on every way out, errors included, all comes back, and so does
+// the focus; a close or a quit asked meanwhile is carried out then.
+void TForm1::Run_starts()
 {
-    run_.Renaming();
-    if (!pacing_.Renaming_events_due())
-        return false;
-    if (pacing_.List_update_due()) {
-        ListBox_file_found->Show_rows_done();
-        ListBox_file_found->Scroll_to(record.rows_done);
-    }
-    Dispatch_pending_messages();
-    return true;
+    focus_before_run_ = GetFocus();
+    preview_in_list_ = false;
+    ListBox_file_found->Show_run_rows();
+    Follow_disk_changes(false);
+    ListBox_file_found->Set_failed_row(std::nullopt);
+    // A disabled "Lancer" cannot keep the focus: the window takes it, so
+    // that Escape still reaches it.
+    if (focus_before_run_ == Button_run)
+        SetFocus(window_);
+    EnableWindow(Button_run, FALSE);
+    SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
 }
 
-bool TForm1::Stop_requested()
+void TForm1::Run_ends()
 {
-    return run_.Stop_requested();
+    run_to_take_back_ = runs_.Has_run_to_take_back();
+    ListBox_file_found->Show_rows_done();
+    Follow_disk_changes(true);
+    EnableWindow(Button_run, TRUE);
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    if (focus_before_run_ && IsWindow(focus_before_run_))
+        SetFocus(focus_before_run_);
+    if (close_after_run_)
+        DestroyWindow(window_);
+    if (quit_seen_)
+        PostQuitMessage(quit_code_);
 }
 
-void TForm1::Show_message(std::string_view text, std::string_view caption)
+void TForm1::Show_box(std::string_view text, std::string_view caption)
 {
-    run_.End();
     ListBox_file_found->Show_rows_done();
     if (!close_after_run_)
         Show_modal_box(0, caption, text);

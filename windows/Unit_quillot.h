@@ -3,10 +3,7 @@
 #include "rename_core/change_gathering.h"
 #include "rename_core/file_system.h"
 #include "rename_core/preview_worker.h"
-#include "rename_core/run_control.h"
-#include "rename_core/run_history.h"
-#include "rename_core/run_record.h"
-#include "rename_core/run_window.h"
+#include "rename_core/window_runs.h"
 #include "windows/controls/Directory_outline.h"
 #include "windows/controls/Folder_watch.h"
 #include "windows/controls/Fonts.h"
@@ -21,9 +18,9 @@
 #include <string>
 
 // The main window: the three fields, the found list, the folder tree, the
-// run button and the help button. It is the window the rename run works
-// through.
-class TForm1 : private quillot::Run_window {
+// run button and the help button. Its runs go through the engine's
+// Window_runs, which it hands its controls.
+class TForm1 : private quillot::Run_controls {
 public:
     explicit TForm1(std::unique_ptr<quillot::File_system> file_system = nullptr);
     ~TForm1() override;
@@ -70,11 +67,9 @@ public:
     // keyboard's moves between controls. True when the message is taken.
     bool Pre_translate(MSG& message);
 
-    const quillot::Run_record& Last_run() const { return last_run_; }
+    const quillot::Run_record& Last_run() const { return runs_.Last_run(); }
 
 private:
-    class Run_guard;
-
     static LRESULT CALLBACK Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle_message(UINT message, WPARAM w, LPARAM l);
     void Create_controls();
@@ -110,25 +105,25 @@ private:
     quillot::Rule_options Rule_options_chosen() override;
     void Found_clear() override;
     void Found_append(std::string_view path) override;
-    void Found_listing_done() override;
+    void Found_publish() override;
+    void Found_publish_if_due() override;
     std::size_t Found_count() override;
     std::string_view Found_name(std::size_t index) override;
-    void Found_failed(std::size_t index) override;
-    bool Process_pending_events() override;
-    bool Renaming_progress(const quillot::Run_record& record) override;
-    bool Stop_requested() override;
-    void Show_message(std::string_view text, std::string_view caption) override;
+    void Found_point_at_failed(std::size_t index) override;
+    void Found_show_progress(std::size_t rows_done) override;
+    void Handle_pending_events() override;
+    void Run_starts() override;
+    void Run_ends() override;
+    void Show_box(std::string_view text, std::string_view caption) override;
 
     HWND window_ = nullptr;
     // The control that had the focus when the window was last left.
     HWND focus_when_left_ = nullptr;
-    quillot::Run_record last_run_;
-    quillot::Run_history history_;
+    quillot::Window_runs runs_;
     // Known after each run or undo; at start-up, from the history's names alone.
     bool run_to_take_back_ = false;
-    std::unique_ptr<quillot::File_system> file_system_;
-    quillot::Run_control run_;
-    quillot::Event_pacing pacing_;
+    // The control that had the focus when the run or the undo began.
+    HWND focus_before_run_ = nullptr;
     std::unique_ptr<Font> font_;
     std::unique_ptr<Font> caption_font_;
     HICON help_glyph_ = nullptr;
