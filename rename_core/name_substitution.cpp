@@ -2,24 +2,13 @@
 
 #include "rename_core/io_error.h"
 
-#include <optional>
-
 namespace quillot {
 
 namespace {
 
-// The leftmost place where every byte of search equals the name's; nothing
-// when there is none.
-std::optional<std::size_t> Find_first_match(std::string_view name, std::string_view search)
-{
-    const std::size_t position = name.find(search);
-    if (position == std::string_view::npos)
-        return std::nullopt;
-    return position;
-}
-
-}  // namespace
-
+// Writes prefix + replacement + rest into name_buffer, where the prefix ends
+// at last_prefix_index (-1 for a match at the start) and the rest begins
+// right after last_match_index.
 void Build_new_name(std::string_view name, std::string_view replacement, std::string& name_buffer,
                     std::ptrdiff_t last_prefix_index, std::ptrdiff_t last_match_index)
 {
@@ -34,6 +23,8 @@ void Build_new_name(std::string_view name, std::string_view replacement, std::st
     name_buffer.append(name.substr(rest_start));
 }
 
+}  // namespace
+
 std::string Replace_match(std::string_view name, std::size_t position, std::size_t search_size,
                           std::string_view replacement)
 {
@@ -41,14 +32,6 @@ std::string Replace_match(std::string_view name, std::size_t position, std::size
     const auto start = static_cast<std::ptrdiff_t>(position);
     Build_new_name(name, replacement, name_buffer, start - 1, start + static_cast<std::ptrdiff_t>(search_size) - 1);
     return name_buffer;
-}
-
-std::string Replace_in_name(std::string_view name, std::string_view search, std::string_view replacement)
-{
-    const std::optional<std::size_t> match = Find_first_match(name, search);
-    if (!match)
-        return std::string(name);
-    return Replace_match(name, *match, search.size(), replacement);
 }
 
 bool Contains(std::string_view text, std::string_view search)

@@ -1,5 +1,6 @@
 #include "rename_core/name_substitution.h"
 #include "rename_core/io_error.h"
+#include "rename_core/rename_rule.h"
 #include "support/io_error_code.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,18 @@ struct Substitution_case {
     std::string expected;
 };
 
-class Replace_in_name_test : public ::testing::TestWithParam<Substitution_case> {};
+// The rule all options off: the first occurrence of the search text,
+// compared byte for byte, replaced; a name without it keeps its name.
+class Default_rule_test : public ::testing::TestWithParam<Substitution_case> {};
 
-TEST_P(Replace_in_name_test, YieldsExpectedName)
+TEST_P(Default_rule_test, YieldsExpectedName)
 {
     const Substitution_case& c = GetParam();
-    EXPECT_EQ(Replace_in_name(c.name, c.search, c.replacement), c.expected);
+    EXPECT_EQ(Rename_rule(c.search, c.replacement).New_name(c.name).value_or(c.name), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Replace_in_name_test,
+    Cases, Default_rule_test,
     ::testing::Values(Substitution_case{"photo_2009.jpg", "2009", "2010", "photo_2010.jpg"},
                       Substitution_case{"abcabc", "bc", "X", "aXabc"}, Substitution_case{"a_a_a", "a", "b", "b_a_a"},
                       Substitution_case{"aaa", "aa", "b", "ba"}, Substitution_case{"abc", "c", "", "ab"},
@@ -31,31 +34,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Substitution_case{"ab", "b", "LONGER", "aLONGER"}, Substitution_case{"ab", "a", "aa", "aab"},
                       Substitution_case{"Photo.jpg", "photo", "x", "Photo.jpg"},
                       Substitution_case{"report.txt", ".txt", ".bak", "report.bak"},
-                      Substitution_case{"abc", "", "X", "Xabc"}, Substitution_case{"ab", "abc", "X", "ab"},
+                      Substitution_case{"abc", "", "X", "abc"}, Substitution_case{"ab", "abc", "X", "ab"},
                       Substitution_case{"", "a", "X", ""},
                       Substitution_case{"\xff\xfe-\xe9t\xe9.txt", "\xe9", "e", "\xff\xfe-et\xe9.txt"},
                       Substitution_case{"caf\xc3\xa9.txt", "\xc3", "", "caf\xa9.txt"},
                       Substitution_case{std::string("a\0b", 3), std::string("\0", 1), "_", "a_b"}));
 
-TEST(Replace_in_name, AcceptsResultOfExactlyBufferSize)
+TEST(Default_rule, AcceptsResultOfExactlyBufferSize)
 {
     const std::string name(4095, 'n');
-    EXPECT_EQ(Replace_in_name(name + "x", "x", "y").size(), name_buffer_capacity);
+    EXPECT_EQ(Rename_rule("x", "y").New_name(name + "x")->size(), name_buffer_capacity);
 }
 
-TEST(Replace_in_name, RefusesResultLongerThanBufferWithNameTooLong)
+TEST(Default_rule, RefusesResultLongerThanBufferWithNameTooLong)
 {
     const std::string name(4095, 'n');
-    EXPECT_EQ(testing::Io_error_code_of([&] { Replace_in_name(name + "x", "x", "yz"); }), io_code::name_too_long);
-}
-
-TEST(Build_new_name, TakesLastPrefixIndexAndLastMatchIndex)
-{
-    std::string buffer = "left over from before";
-    Build_new_name("abcdef", "XY", buffer, 1, 3);
-    EXPECT_EQ(buffer, "abXYef");
-    Build_new_name("abcdef", "", buffer, -1, 5);
-    EXPECT_EQ(buffer, "");
+    EXPECT_EQ(testing::Io_error_code_of([&] { Rename_rule("x", "yz").New_name(name + "x"); }), io_code::name_too_long);
 }
 
 struct Contains_case {

@@ -262,7 +262,7 @@ TEST_F(Rename_run_test, RenamingPassShowsProgressBeforeEachFileAndDispatchesNoEv
         for (std::size_t row = 0; row < w.found.size(); ++row) {
             const std::string name(w.Found_name(row));
             const bool renamed = row < r.rows_done;
-            EXPECT_EQ(std::filesystem::exists(folder.File_path(Replace_in_name(name, "2009", "2010"))), renamed);
+            EXPECT_EQ(std::filesystem::exists(folder.File_path(*Rename_rule("2009", "2010").New_name(name))), renamed);
         }
     };
 
