@@ -73,7 +73,10 @@ std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, con
     // Kept for as long as the folder is previewed: no room to grow into.
     listing.names_.Shrink();
     listing.folds_case_ = Probe_case_folding(*folder, listing);
+#ifndef _WIN32
+    // Windows' own layer refuses them, for the run and the preview alike.
     listing.refuses_windows_characters_ = listing.folds_case_ && !folder->Has_stable_identity();
+#endif
     listing.loses_long_names_ = folder->Loses_long_names();
     listing.names_index_ = Name_set(listing.Count(), listing.folds_case_);
     Packed_names::Cursor names(listing.names_);
