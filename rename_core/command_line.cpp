@@ -1,4 +1,5 @@
 #include "rename_core/command_line.h"
+#include "rename_core/ui_texts.h"
 
 namespace quillot {
 
@@ -53,15 +54,13 @@ Start_request Start_request_of(const std::vector<std::string>& arguments, bool w
 
 std::string Usage_text(std::string_view program_name)
 {
-    return "Usage : " + std::string(program_name) +
-           " [--] [RÉPERTOIRE]\n"
-           "Renomme en groupe les fichiers d'un répertoire : la première occurrence du texte\n"
-           "cherché dans leur nom est remplacée.\n"
-           "  RÉPERTOIRE   ouvre la fenêtre sur ce répertoire (un fichier : son répertoire)\n"
-           "  --           la suite est le répertoire, même s'il commence par « - »\n"
-           "  --help       affiche cette aide\n"
-           "  --version    affiche la version\n" +
+    return std::string(ui_text::usage_start) + std::string(program_name) + std::string(ui_text::usage_rest) +
            Version_text();
+}
+
+std::string Unknown_option_text(std::string_view argument, std::string_view program_name)
+{
+    return std::string(ui_text::unknown_option) + std::string(argument) + "\n" + Usage_text(program_name);
 }
 
 std::string Version_text()

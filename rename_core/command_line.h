@@ -23,6 +23,8 @@ Start_request Start_request_of(const std::vector<std::string>& arguments, bool w
 
 // The usage text, in the language of the window.
 std::string Usage_text(std::string_view program_name);
+// An argument that starts like an option and is none, then the usage.
+std::string Unknown_option_text(std::string_view argument, std::string_view program_name);
 std::string Version_text();
 
 }  // namespace quillot

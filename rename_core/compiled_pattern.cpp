@@ -2,6 +2,7 @@
 
 #include "rename_core/io_error.h"
 #include "rename_core/name_substitution.h"
+#include "rename_core/ui_texts.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -24,21 +25,22 @@ std::string Library_text(int code)
 std::string Place_in(std::string_view text, std::size_t offset)
 {
     if (offset >= text.size())
-        return "à la fin";
+        return std::string(ui_text::at_the_end);
     std::size_t characters = 0;
     for (std::size_t index = 0; index < offset; ++index)
         characters += (static_cast<unsigned char>(text[index]) & 0xc0) != 0x80;
-    return "au caractère " + std::to_string(characters + 1);
+    return std::string(ui_text::at_character) + std::to_string(characters + 1);
 }
 
 [[noreturn]] void Refuse_search(std::string_view search, std::size_t offset, int code)
 {
-    throw Rule_error("L'expression régulière est incorrecte " + Place_in(search, offset) + " : " + Library_text(code));
+    throw Rule_error(std::string(ui_text::bad_expression) + Place_in(search, offset) + " : " + Library_text(code));
 }
 
 [[noreturn]] void Refuse_replacement(std::string_view replacement, std::size_t offset, int code)
 {
-    throw Rule_error("Le remplacement est incorrect " + Place_in(replacement, offset) + " : " + Library_text(code));
+    throw Rule_error(std::string(ui_text::bad_replacement) + Place_in(replacement, offset) + " : " +
+                     Library_text(code));
 }
 
 bool Is_name_start(char byte)

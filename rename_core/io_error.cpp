@@ -25,14 +25,15 @@ std::string Io_error_message(int code)
 {
     if (const std::string_view* message = Message_of_its_own(code))
         return std::string(*message);
-    return "Erreur E/S " + std::to_string(code);
+    return std::string(ui_text::io_error_before_code) + std::to_string(code);
 }
 
 std::string Plain_words_of_failure(int code, std::string_view name, std::string_view new_name)
 {
     switch (code) {
-    case io_code::already_exists: return "« " + std::string(new_name) + " » existe déjà";
-    case io_code::name_too_long: return "Le nouveau nom de « " + std::string(name) + " » serait trop long";
+    case io_code::already_exists: return ui_text::Quoted(new_name) + std::string(ui_text::name_taken);
+    case io_code::name_too_long:
+        return std::string(ui_text::new_name_of) + ui_text::Quoted(name) + std::string(ui_text::would_be_too_long);
     default: return {};
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_core/ui_texts.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -56,21 +58,17 @@ inline constexpr int match_limit_reached = 1460;
 
 // The codes whose message is not "Erreur E/S " followed by the code.
 inline constexpr std::array<std::pair<int, std::string_view>, 11> io_messages_of_their_own{{
-    {io_code::file_not_found, "Fichier introuvable"},
-    {io_code::invalid_file_name, "Nom de fichier incorrect"},
-    {io_code::too_many_open_files, "Trop de fichiers ouverts"},
-    {io_code::access_denied, "Accès au fichier refusé"},
-    {io_code::read_past_end, "Lecture au-delà de la fin de fichier"},
-    {io_code::disk_full, "Disque plein"},
-    {io_code::invalid_numeric_input, "Saisie numérique incorrecte"},
-    {io_code::not_the_renamed_file, "Ce n'est plus le fichier que le renommage a renommé"},
-    {io_code::folder_not_in_place,
-     "Le répertoire n'est plus à sa place : un autre programme l'a déplacé ou remplacé pendant le renommage"},
-    {io_code::long_name_on_unsafe_driver,
-     "Le pilote de ce disque (fusefat) perd les fichiers renommés vers ou depuis un nom long : montez-le avec le "
-     "pilote FAT du système (mount -t vfat) pour ce renommage"},
-    {io_code::match_limit_reached,
-     "Chercher dans ce nom demande trop de calcul : l'expression régulière n'y est pas appliquée"},
+    {io_code::file_not_found, ui_text::file_not_found},
+    {io_code::invalid_file_name, ui_text::invalid_file_name},
+    {io_code::too_many_open_files, ui_text::too_many_open_files},
+    {io_code::access_denied, ui_text::access_denied},
+    {io_code::read_past_end, ui_text::read_past_end},
+    {io_code::disk_full, ui_text::disk_full},
+    {io_code::invalid_numeric_input, ui_text::invalid_numeric_input},
+    {io_code::not_the_renamed_file, ui_text::not_the_renamed_file},
+    {io_code::folder_not_in_place, ui_text::folder_not_in_place},
+    {io_code::long_name_on_unsafe_driver, ui_text::long_name_on_unsafe_driver},
+    {io_code::match_limit_reached, ui_text::match_limit_reached},
 }};
 
 std::string Io_error_message(int code);

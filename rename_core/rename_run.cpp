@@ -156,9 +156,9 @@ std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_rec
 
 void Show_count(Run_window& window, std::size_t count, const Open_folder* folder, bool kept_in_history)
 {
-    window.Show_message(std::string(count_message_text) + std::to_string(count) + Crash_repairs_text(folder) +
-                            (kept_in_history ? "" : "\n" + std::string(no_history_text)),
-                        count_message_caption);
+    window.Show_message(std::string(ui_text::count_message_text) + std::to_string(count) + Crash_repairs_text(folder) +
+                            (kept_in_history ? "" : "\n" + std::string(ui_text::no_history_text)),
+                        ui_text::count_message_caption);
 }
 
 // A run that renamed nothing leaves nothing in the history.

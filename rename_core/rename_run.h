@@ -3,6 +3,7 @@
 #include "rename_core/file_system.h"
 #include "rename_core/run_record.h"
 #include "rename_core/run_window.h"
+#include "rename_core/ui_texts.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -10,10 +11,6 @@
 namespace quillot {
 
 class Run_history;
-
-inline constexpr std::string_view count_message_text = "Number of file rename : ";
-inline constexpr std::string_view undo_message_text = "Nombre de fichiers remis à leur ancien nom : ";
-inline constexpr std::string_view count_message_caption = "Quillot";
 
 // Lists the files of the window's directory whose names contain the search
 // text, then renames each, replacing the first occurrence of the search text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_core/ui_texts.h"
+
 #include <exception>
 #include <string_view>
 
@@ -16,7 +18,7 @@ void Run_reporting_errors(Handler&& handler, Report&& report) noexcept
     } catch (const std::exception& error) {
         report(std::string_view(error.what()));
     } catch (...) {
-        report(std::string_view("Erreur inconnue"));
+        report(ui_text::unknown_error);
     }
 }
 

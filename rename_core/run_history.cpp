@@ -67,19 +67,14 @@ std::string With_folder(std::string_view text, std::string_view folder_path)
 }  // namespace
 
 Unreadable_record_error::Unreadable_record_error(std::string_view folder_path)
-    : std::runtime_error(
-          With_folder("L'enregistrement de ce renommage est illisible : il ne peut pas être annulé", folder_path))
+    : std::runtime_error(With_folder(ui_text::record_unreadable, folder_path))
 {}
 
 Run_held_elsewhere_error::Run_held_elsewhere_error(std::string_view folder_path)
-    : std::runtime_error(With_folder("Ce renommage est en cours dans une autre fenêtre de Quillot", folder_path))
+    : std::runtime_error(With_folder(ui_text::run_held_elsewhere, folder_path))
 {}
 
-Record_busy_error::Record_busy_error()
-    : std::runtime_error(
-          "L'enregistrement de ce renommage est ouvert par un autre programme : il ne peut pas être annulé pour "
-          "l'instant")
-{}
+Record_busy_error::Record_busy_error() : std::runtime_error(std::string(ui_text::record_busy)) {}
 
 Recorded_run::Recorded_run(std::unique_ptr<State_file> file, std::string id)
     : file_(std::move(file)),
@@ -412,7 +407,7 @@ void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& r
     if (record.record_id.empty() && record.Can_undo())
         Undo_run(window, file_system, record);
     else
-        window.Show_message(nothing_to_take_back_text, count_message_caption);
+        window.Show_message(ui_text::nothing_to_take_back_text, ui_text::count_message_caption);
 }
 
 bool Has_run_to_take_back(const Run_record& record, Run_history& history)
@@ -428,7 +423,7 @@ namespace {
 
 std::string Rule_as_shown(const History_entry& entry)
 {
-    std::string text = "« " + entry.search + " » → « " + entry.replacement + " »";
+    std::string text = ui_text::Quoted(entry.search) + " → " + ui_text::Quoted(entry.replacement);
     const std::string said = Words_of_options(
         entry.options, {ui_text::every_occurrence_said, ui_text::ignore_case_said, ui_text::regular_expression_said},
         ", ");
@@ -440,21 +435,21 @@ std::string Rule_as_shown(const History_entry& entry)
 std::vector<std::string> History_row_texts(const History_entry& entry)
 {
     if (entry.busy)
-        return {entry.id, "ouvert par un autre programme", "", "", "ne peut pas être annulé pour l'instant"};
+        return {entry.id, std::string(ui_text::opened_by_another_program), "", "",
+                std::string(ui_text::cannot_be_taken_back_now)};
     if (!entry.readable)
-        return {entry.id, "illisible", "", "", "ne peut pas être annulé"};
+        return {entry.id, std::string(ui_text::unreadable), "", "", std::string(ui_text::cannot_be_taken_back)};
     char date[32] = "";
     const std::time_t time = static_cast<std::time_t>(entry.time);
     if (const std::tm* local = std::localtime(&time))
         std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", local);
     std::string files = std::to_string(entry.renamed_files);
     if (entry.in_progress)
-        files += " (en cours)";
+        files += ui_text::going_on;
     else if (!entry.ended)
-        files += " ou plus (interrompu)";
-    static constexpr std::string_view taken_back[] = {"non", "en partie", "oui"};
+        files += ui_text::or_more_cut_short;
     return {date, Folder_as_shown(entry.folder_path), Rule_as_shown(entry), files,
-            std::string(taken_back[static_cast<int>(entry.taken_back)])};
+            std::string(ui_text::taken_back_words[static_cast<int>(entry.taken_back)])};
 }
 
 }  // namespace quillot

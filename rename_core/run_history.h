@@ -140,12 +140,6 @@ public:
     Record_busy_error();
 };
 
-inline constexpr std::string_view nothing_to_take_back_text = "Aucun renommage à annuler";
-
-// The box's line for a run that only the window can take back.
-inline constexpr std::string_view no_history_text =
-    "Ce renommage ne pourra pas être annulé une fois la fenêtre fermée : l'historique ne peut pas être écrit";
-
 // What the history window shows of an entry, one text per column of
 // ui_text::history_columns.
 std::vector<std::string> History_row_texts(const History_entry& entry);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-// What the windows say, on every system, as UTF-8: the captions, the names
-// a screen reader reads, and the words around the run.
+// Everything the program says, on every system, as UTF-8: the captions, the
+// names a screen reader reads, the boxes, the errors and the history; each
+// text once, here, a step toward translations.
 namespace quillot::ui_text {
 
 inline constexpr std::string_view main_window_caption = "Renommer des fichiers dans un répertoire";
@@ -53,6 +55,96 @@ inline constexpr std::string_view every_occurrence_said = "toutes les occurrence
 inline constexpr std::string_view ignore_case_said = "casse ignorée";
 inline constexpr std::string_view regular_expression_said = "expression régulière";
 inline constexpr std::string_view history_columns[] = {"Date", "Répertoire", "Remplacement", "Fichiers", "Annulé"};
+
+// The run's and the undo's boxes.
+inline constexpr std::string_view count_message_text = "Number of file rename : ";
+inline constexpr std::string_view undo_message_text = "Nombre de fichiers remis à leur ancien nom : ";
+inline constexpr std::string_view count_message_caption = "Quillot";
+inline constexpr std::string_view one_not_given_back = "1 fichier n'a pas pu l'être (marqué d'une croix)";
+inline constexpr std::string_view many_not_given_back = " fichiers n'ont pas pu l'être (marqués d'une croix)";
+inline constexpr std::string_view folder_changed =
+    "Le répertoire renommé n'est plus à sa place : rien n'a été remis à son ancien nom";
+inline constexpr std::string_view unknown_error = "Erreur inconnue";
+
+// What a failure on a file was, in plain words, around the file's name.
+inline constexpr std::string_view io_error_before_code = "Erreur E/S ";
+inline constexpr std::string_view name_taken = " existe déjà";
+inline constexpr std::string_view new_name_of = "Le nouveau nom de ";
+inline constexpr std::string_view would_be_too_long = " serait trop long";
+// The messages of the error table's codes that have words of their own.
+inline constexpr std::string_view file_not_found = "Fichier introuvable";
+inline constexpr std::string_view invalid_file_name = "Nom de fichier incorrect";
+inline constexpr std::string_view too_many_open_files = "Trop de fichiers ouverts";
+inline constexpr std::string_view access_denied = "Accès au fichier refusé";
+inline constexpr std::string_view read_past_end = "Lecture au-delà de la fin de fichier";
+inline constexpr std::string_view disk_full = "Disque plein";
+inline constexpr std::string_view invalid_numeric_input = "Saisie numérique incorrecte";
+inline constexpr std::string_view not_the_renamed_file = "Ce n'est plus le fichier que le renommage a renommé";
+inline constexpr std::string_view folder_not_in_place =
+    "Le répertoire n'est plus à sa place : un autre programme l'a déplacé ou remplacé pendant le renommage";
+inline constexpr std::string_view long_name_on_unsafe_driver =
+    "Le pilote de ce disque (fusefat) perd les fichiers renommés vers ou depuis un nom long : montez-le avec le "
+    "pilote FAT du système (mount -t vfat) pour ce renommage";
+inline constexpr std::string_view match_limit_reached =
+    "Chercher dans ce nom demande trop de calcul : l'expression régulière n'y est pas appliquée";
+
+// A search text or a replacement that makes no rule, and where.
+inline constexpr std::string_view bad_expression = "L'expression régulière est incorrecte ";
+inline constexpr std::string_view bad_replacement = "Le remplacement est incorrect ";
+inline constexpr std::string_view at_the_end = "à la fin";
+inline constexpr std::string_view at_character = "au caractère ";
+
+// What the opening of a folder put right of a killed run.
+inline constexpr std::string_view crash_repairs_heading =
+    "Un renommage interrompu avait laissé des fichiers en chemin ; remis en ordre avant la liste :";
+inline constexpr std::string_view without_journal_text =
+    "Des fichiers ont été renommés sans journal de reprise (le dossier d'état ne peut pas être écrit) : un arrêt "
+    "brutal en plein renommage laisserait des fichiers en chemin, à remettre à la main";
+inline constexpr std::string_view took_back_the_name = " a repris le nom ";
+inline constexpr std::string_view renaming_to = " : renommage en ";
+inline constexpr std::string_view finished = " achevé";
+inline constexpr std::string_view empty_file = "fichier vide ";
+inline constexpr std::string_view reserved_for = ", réservé pour ";
+inline constexpr std::string_view removed = ", retiré";
+inline constexpr std::string_view stays_under_this_name = " reste sous ce nom : ";
+inline constexpr std::string_view and_its_new_name_are_taken = " et son nouveau nom sont pris";
+
+// What Ctrl+Z and the history say of a run they cannot take back.
+inline constexpr std::string_view nothing_to_take_back_text = "Aucun renommage à annuler";
+inline constexpr std::string_view no_history_text =
+    "Ce renommage ne pourra pas être annulé une fois la fenêtre fermée : l'historique ne peut pas être écrit";
+inline constexpr std::string_view record_unreadable =
+    "L'enregistrement de ce renommage est illisible : il ne peut pas être annulé";
+inline constexpr std::string_view run_held_elsewhere = "Ce renommage est en cours dans une autre fenêtre de Quillot";
+inline constexpr std::string_view record_busy =
+    "L'enregistrement de ce renommage est ouvert par un autre programme : il ne peut pas être annulé pour "
+    "l'instant";
+// The history window's columns for a run.
+inline constexpr std::string_view opened_by_another_program = "ouvert par un autre programme";
+inline constexpr std::string_view cannot_be_taken_back_now = "ne peut pas être annulé pour l'instant";
+inline constexpr std::string_view unreadable = "illisible";
+inline constexpr std::string_view cannot_be_taken_back = "ne peut pas être annulé";
+inline constexpr std::string_view going_on = " (en cours)";
+inline constexpr std::string_view or_more_cut_short = " ou plus (interrompu)";
+inline constexpr std::string_view taken_back_words[] = {"non", "en partie", "oui"};
+
+// The command line's usage, after the program's name; a word it does not know.
+inline constexpr std::string_view unknown_option = "Option inconnue : ";
+inline constexpr std::string_view usage_start = "Usage : ";
+inline constexpr std::string_view usage_rest =
+    " [--] [RÉPERTOIRE]\n"
+    "Renomme en groupe les fichiers d'un répertoire : la première occurrence du texte\n"
+    "cherché dans leur nom est remplacée.\n"
+    "  RÉPERTOIRE   ouvre la fenêtre sur ce répertoire (un fichier : son répertoire)\n"
+    "  --           la suite est le répertoire, même s'il commence par « - »\n"
+    "  --help       affiche cette aide\n"
+    "  --version    affiche la version\n";
+
+// A name or a text as the program quotes it.
+inline std::string Quoted(std::string_view text)
+{
+    return "« " + std::string(text) + " »";
+}
 
 inline constexpr std::string_view about_window_caption = "What About File Quillot.";
 inline constexpr std::string_view about_line_1 =

@@ -2,6 +2,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/path_parts.h"
 #include "rename_core/rename_run.h"
+#include "rename_core/ui_texts.h"
 
 #include <algorithm>
 #include <memory>
@@ -219,19 +220,18 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
 
 void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not_given_back, const Open_folder& folder)
 {
-    std::string text = std::string(undo_message_text) + std::to_string(given_back);
+    std::string text = std::string(ui_text::undo_message_text) + std::to_string(given_back);
     if (not_given_back == 1)
-        text += "\n1 fichier n'a pas pu l'être (marqué d'une croix)";
+        text += "\n" + std::string(ui_text::one_not_given_back);
     else if (not_given_back > 1)
-        text += "\n" + std::to_string(not_given_back) + " fichiers n'ont pas pu l'être (marqués d'une croix)";
-    window.Show_message(text + Crash_repairs_text(&folder), count_message_caption);
+        text += "\n" + std::to_string(not_given_back) + std::string(ui_text::many_not_given_back);
+    window.Show_message(text + Crash_repairs_text(&folder), ui_text::count_message_caption);
 }
 
 }  // namespace
 
 Folder_changed_error::Folder_changed_error(std::string_view folder_path)
-    : std::runtime_error("Le répertoire renommé n'est plus à sa place : rien n'a été remis à son ancien nom\n" +
-                         Folder_as_shown(folder_path))
+    : std::runtime_error(std::string(ui_text::folder_changed) + "\n" + Folder_as_shown(folder_path))
 {}
 
 bool Undo_run(Run_window& window, File_system& file_system, Run_record& record)

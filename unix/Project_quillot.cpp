@@ -41,8 +41,7 @@ std::optional<int> Answer_without_window(const quillot::Start_request& request, 
     case Kind::show_usage: std::fputs(quillot::Usage_text(program).c_str(), stdout); return 0;
     case Kind::show_version: std::fputs(quillot::Version_text().c_str(), stdout); return 0;
     case Kind::unknown_option:
-        std::fprintf(stderr, "Option inconnue : %s\n%s", request.argument.c_str(),
-                     quillot::Usage_text(program).c_str());
+        std::fputs(quillot::Unknown_option_text(request.argument, program).c_str(), stderr);
         return 2;
     }
     return 2;

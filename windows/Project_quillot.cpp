@@ -53,9 +53,7 @@ bool Answered_without_window(const quillot::Start_request& request)
     case Kind::open_window: return false;
     case Kind::show_usage: text = quillot::Usage_text("Project_quillot.exe"); break;
     case Kind::show_version: text = quillot::Version_text(); break;
-    case Kind::unknown_option:
-        text = "Option inconnue : " + request.argument + "\n" + quillot::Usage_text("Project_quillot.exe");
-        break;
+    case Kind::unknown_option: text = quillot::Unknown_option_text(request.argument, "Project_quillot.exe"); break;
     }
     MessageBoxW(nullptr, quillot::Wide_string_of(text).c_str(), L"Quillot", MB_OK | MB_ICONINFORMATION);
     return true;

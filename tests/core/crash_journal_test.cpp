@@ -526,7 +526,7 @@ TEST_F(Crash_journal, WithoutStateFolderRenamesGoOnAndTheUserIsTold)
         bool Renamed_without_journal() const override { return true; }
     };
     const Folder_without_journal without;
-    EXPECT_EQ(Crash_repairs_text(&without), "\n" + std::string(without_journal_text));
+    EXPECT_EQ(Crash_repairs_text(&without), "\n" + std::string(ui_text::without_journal_text));
 }
 
 }  // namespace

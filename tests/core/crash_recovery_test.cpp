@@ -243,7 +243,10 @@ TEST_F(Crash_recovery, NextRunPutsRightBeforeListingAndSaysSo)
     EXPECT_EQ(folder.Content("notes_2010"), "notes");
     ASSERT_EQ(window.messages.size(), 1U);
     const std::string& text = window.messages[0].first;
-    EXPECT_EQ(text.rfind(std::string(count_message_text) + "2\n" + std::string(crash_repairs_heading), 0), 0U) << text;
+    EXPECT_EQ(
+        text.rfind(std::string(ui_text::count_message_text) + "2\n" + std::string(ui_text::crash_repairs_heading), 0),
+        0U)
+        << text;
     EXPECT_NE(text.find("« .quillot-7-0 » a repris le nom « notes_2009 »"), std::string::npos) << text;
     EXPECT_NE(text.find("fichier vide « photo_2010 », réservé pour « photo_2009 », retiré"), std::string::npos) << text;
     EXPECT_TRUE(Journals_in(state.path()).empty());

@@ -290,7 +290,7 @@ TEST_P(Real_file_system, ManyCaseOnlyAndPlainRenamesLoseNoFile)
             Run();
 
         if (!refused)
-            Expect_message(count_message_text, 30);
+            Expect_message(ui_text::count_message_text, 30);
         image.Remount();
         for (int index = 0; index < 30; ++index)
             EXPECT_EQ(Content(where + "/f" + std::to_string(10 + index) + "_" + (refused ? "abc" : replacement)),
@@ -324,7 +324,7 @@ TEST_P(Real_file_system, ShortNamesAreRenamedAndTakenBackAfterARemount)
     image.Remount();
     Undo();
 
-    Expect_message(undo_message_text, 20);
+    Expect_message(ui_text::undo_message_text, 20);
     image.Remount();
     for (int index = 0; index < 20; ++index)
         EXPECT_EQ(Content("photos/f" + std::to_string(10 + index) + "_abc.jpg"), "C" + std::to_string(index));

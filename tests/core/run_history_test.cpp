@@ -181,7 +181,7 @@ TEST_F(Run_history_test, RecordReadsBackEveryByteOfTheRun)
     Recording_run_window restarted = Undo_after_restart();
     EXPECT_EQ(restarted.found, listed) << "the rows as the run listed them";
     ASSERT_EQ(restarted.messages.size(), 1U);
-    EXPECT_EQ(restarted.messages[0].first, std::string(undo_message_text) + std::to_string(names.size()));
+    EXPECT_EQ(restarted.messages[0].first, std::string(ui_text::undo_message_text) + std::to_string(names.size()));
     Names expected = names;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Names(), expected);
@@ -204,7 +204,7 @@ TEST_F(Run_history_test, NamesBeyondAPieceReadBackWhole)
     Recording_run_window restarted = Undo_after_restart();
 
     EXPECT_EQ(restarted.found, listed);
-    EXPECT_EQ(restarted.messages.at(0).first, std::string(undo_message_text) + "600");
+    EXPECT_EQ(restarted.messages.at(0).first, std::string(ui_text::undo_message_text) + "600");
 }
 
 TEST_F(Run_history_test, EachCtrlZTakesBackTheRunBefore)
@@ -232,7 +232,7 @@ TEST_F(Run_history_test, EachCtrlZTakesBackTheRunBefore)
 
     const Recording_run_window nothing_left = Undo_after_restart();
     ASSERT_EQ(nothing_left.messages.size(), 1U);
-    EXPECT_EQ(nothing_left.messages[0].first, nothing_to_take_back_text);
+    EXPECT_EQ(nothing_left.messages[0].first, ui_text::nothing_to_take_back_text);
     for (const History_entry& entry : Restarted_history().Entries())
         EXPECT_EQ(entry.taken_back, Taken_back::whole);
 }
@@ -323,7 +323,7 @@ TEST_F(Run_history_test, RecordBehindTheRunStillTakesItBackWhole)
     EXPECT_TRUE(entry.Can_take_back());
     const Recording_run_window restarted = Undo_after_restart();
     EXPECT_EQ(Names_and_contents(folder), before);
-    EXPECT_EQ(restarted.messages.at(0).first, std::string(undo_message_text) + "5");
+    EXPECT_EQ(restarted.messages.at(0).first, std::string(ui_text::undo_message_text) + "5");
 }
 
 // A run killed with its record behind it, then an undo stopped part-way,
@@ -415,7 +415,7 @@ TEST_F(Run_history_test, UndoGivesBackOnlyTheFilesTheRunRenamed)
         EXPECT_EQ(in.Names(), c.expected) << c.label;
         EXPECT_EQ(in.Content("a_2010"), users) << c.label;
         EXPECT_EQ(restarted.messages.at(0).first,
-                  std::string(undo_message_text) + "1\n1 fichier n'a pas pu l'être (marqué d'une croix)")
+                  std::string(ui_text::undo_message_text) + "1\n1 fichier n'a pas pu l'être (marqué d'une croix)")
             << c.label;
         ASSERT_EQ(restarted.failed_rows.size(), 0U);
     }
@@ -702,7 +702,7 @@ TEST_F(Run_history_test, RecordOfEachVersionIsTakenBackAndStaysReadable)
             const History_entry entry = Restarted_history().Entries().at(0);
             ASSERT_TRUE(entry.readable) << label << "\n" << state.Content(id);
             EXPECT_EQ(entry.taken_back, Taken_back::whole) << label;
-            EXPECT_EQ(Undo_after_restart().messages.at(0).first, nothing_to_take_back_text) << label;
+            EXPECT_EQ(Undo_after_restart().messages.at(0).first, ui_text::nothing_to_take_back_text) << label;
         }
     }
 }
@@ -807,7 +807,7 @@ TEST_F(Run_history_test, DamagedRecordIsUnreadableAndRenamesNothing)
         EXPECT_FALSE(Has_run_to_take_back(fresh, restarted_history)) << label;
         Undo_newest_run(restarted, file_system, fresh, restarted_history);
         ASSERT_EQ(restarted.messages.size(), 1U) << label;
-        EXPECT_EQ(restarted.messages[0].first, nothing_to_take_back_text) << label << "\n" << text;
+        EXPECT_EQ(restarted.messages[0].first, ui_text::nothing_to_take_back_text) << label << "\n" << text;
         EXPECT_EQ(Names_and_contents(folder), renamed) << label;
         EXPECT_THROW(Undo_recorded_run(restarted, file_system, fresh, restarted_history, id), Unreadable_record_error)
             << label;
@@ -985,7 +985,8 @@ TEST_F(Run_history_test, WithoutStateFolderTheWindowAloneTakesTheRunBack)
     Run_recorded(nowhere);
 
     ASSERT_EQ(window.messages.size(), 1U);
-    EXPECT_EQ(window.messages[0].first, std::string(count_message_text) + "1\n" + std::string(no_history_text));
+    EXPECT_EQ(window.messages[0].first,
+              std::string(ui_text::count_message_text) + "1\n" + std::string(ui_text::no_history_text));
     EXPECT_TRUE(Has_run_to_take_back(record, nowhere));
     Undo_newest_run(window, file_system, record, nowhere);
     EXPECT_EQ(folder.Names(), Names{"a_2009"});
@@ -1050,7 +1051,7 @@ TEST_F(Run_history_test, RunInAFolderOfAVeryLongPathIsTakenBack)
     ASSERT_EQ(entries.size(), 1U);
     EXPECT_TRUE(entries[0].readable);
     EXPECT_EQ(entries[0].folder_path, deep + "/");
-    EXPECT_EQ(Undo_after_restart().messages.at(0).first, std::string(undo_message_text) + "1");
+    EXPECT_EQ(Undo_after_restart().messages.at(0).first, std::string(ui_text::undo_message_text) + "1");
     EXPECT_TRUE(std::filesystem::exists(deep + "/a_2009"));
 }
 #endif

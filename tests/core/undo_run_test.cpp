@@ -60,7 +60,7 @@ TEST_P(Undo_test, GivesBackEveryFileItCanAndRetriesTheOthers)
     Undo();
 
     const std::size_t skipped = c.skipped_codes.size();
-    std::string expected = std::string(undo_message_text) + std::to_string(renamed - skipped);
+    std::string expected = std::string(ui_text::undo_message_text) + std::to_string(renamed - skipped);
     if (skipped == 1)
         expected += "\n1 fichier n'a pas pu l'être (marqué d'une croix)";
     if (skipped > 1)
@@ -93,7 +93,7 @@ TEST_P(Undo_test, GivesBackEveryFileItCanAndRetriesTheOthers)
     c.before_retrying(folder);
     window.messages.clear();
     Undo();
-    EXPECT_EQ(window.messages.at(0).first, std::string(undo_message_text) + std::to_string(skipped));
+    EXPECT_EQ(window.messages.at(0).first, std::string(ui_text::undo_message_text) + std::to_string(skipped));
     EXPECT_EQ(Names_and_contents(folder), before);
     EXPECT_FALSE(record.Can_undo());
     EXPECT_TRUE(record.undo_failures.empty());
@@ -171,7 +171,7 @@ TEST_F(Undo_order_test, ChainIsTakenBackLastFirst)
     EXPECT_EQ(folder.Names(), (Names{"aab", "ab"}));
     EXPECT_EQ(folder.Content("aab"), "aab");
     EXPECT_EQ(folder.Content("ab"), "ab");
-    Expect_message(undo_message_text, 2);
+    Expect_message(ui_text::undo_message_text, 2);
 }
 
 // A killed run may have renamed any row past its last progress line; one
@@ -197,7 +197,7 @@ TEST_F(Undo_order_test, RowTheRuleCannotNameDoesNotEndTheUndoOfAKilledRun)
     EXPECT_EQ(folder.Names(), listed);
     for (const std::string& name : listed)
         EXPECT_EQ(folder.Content(name), name);
-    Expect_message(undo_message_text, 2);
+    Expect_message(ui_text::undo_message_text, 2);
 }
 
 TEST_F(Undo_order_test, StopTakesBackFromTheEndAndLeavesTheRestUndoable)
@@ -209,7 +209,7 @@ TEST_F(Undo_order_test, StopTakesBackFromTheEndAndLeavesTheRestUndoable)
 
     Undo();
 
-    Expect_message(undo_message_text, 2);
+    Expect_message(ui_text::undo_message_text, 2);
     EXPECT_EQ(record.renamed_files, 2U);
     for (std::size_t row = 0; row < window.found.size(); ++row) {
         const std::string name(window.Found_name(row));
@@ -438,14 +438,14 @@ TEST_F(Undo_retry_test, RefusedNamesAreSkippedThenRetriedUntilAllAreBack)
     EXPECT_EQ(record.undo_failures.size(), 2U);
     EXPECT_EQ(record.renamed_files, 2U);
     EXPECT_EQ(window.messages.back().first,
-              std::string(undo_message_text) + "1\n2 fichiers n'ont pas pu l'être (marqués d'une croix)");
+              std::string(ui_text::undo_message_text) + "1\n2 fichiers n'ont pas pu l'être (marqués d'une croix)");
 
     window.on_progress = nullptr;
     window.stop = false;
     Undo();
     EXPECT_EQ(folder.Names(), (Names{"a_2009", "b_2009", "c_2009", "d_2009"}));
     EXPECT_FALSE(record.Can_undo());
-    EXPECT_EQ(window.messages.back().first, std::string(undo_message_text) + "2");
+    EXPECT_EQ(window.messages.back().first, std::string(ui_text::undo_message_text) + "2");
 }
 
 // Where numbers are made up, the print taken by the run (the kernel's time,

@@ -42,7 +42,7 @@ protected:
     void Expect_count_message(std::size_t count) const
     {
         EXPECT_EQ(window.messages.size(), 1U);
-        Expect_message(count_message_text, count);
+        Expect_message(ui_text::count_message_text, count);
     }
 
     Temp_directory folder;

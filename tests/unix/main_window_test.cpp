@@ -801,7 +801,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &form);
         Box_answerer seen;
         QTest::keyClick(form.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(seen.text, Text_of(std::string(quillot::undo_message_text) + "3"));
+        QCOMPARE(seen.text, Text_of(std::string(quillot::ui_text::undo_message_text) + "3"));
         QCOMPARE(seen.caption, QString("Quillot"));
         QVERIFY(folder.Names() == before);
         QVERIFY(!form.Action_undo_run->isEnabled());
@@ -834,7 +834,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &restarted);
         Box_answerer seen;
         QTest::keyClick(restarted.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(seen.text, Text_of(std::string(quillot::undo_message_text) + "1"));
+        QCOMPARE(seen.text, Text_of(std::string(quillot::ui_text::undo_message_text) + "1"));
         QVERIFY(folder.Names() == std::vector<std::string>{"photo_2010.jpg"});
         QCOMPARE(Rows(restarted), QStringList{Path_text(folder.File_path("photo_2010.jpg"))});
         QTRY_COMPARE(QApplication::activeWindow(), &restarted);
@@ -871,7 +871,7 @@ private slots:
             {
                 Box_answerer seen;
                 QTest::mouseClick(history->Button_undo_run, Qt::LeftButton);
-                QCOMPARE(seen.text, Text_of(std::string(quillot::undo_message_text) + "2"));
+                QCOMPARE(seen.text, Text_of(std::string(quillot::ui_text::undo_message_text) + "2"));
             }
             QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(4), QString("oui"));
             QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(3), QString("2"));  // what the run renamed
