@@ -1,4 +1,4 @@
-#include "rename_core/file_system.h"
+#include "rename_core/file_identity.h"
 
 namespace quillot {
 

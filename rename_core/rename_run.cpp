@@ -1,6 +1,7 @@
 #include "rename_core/rename_run.h"
 
 #include "rename_core/crash_repairs_report.h"
+#include "rename_core/file_identity.h"
 #include "rename_core/io_error.h"
 #include "rename_core/path_parts.h"
 #include "rename_core/run_history.h"

@@ -1,5 +1,6 @@
 #include "rename_core/run_record.h"
 
+#include "rename_core/file_identity.h"
 #include "rename_core/io_error.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
+#include "rename_core/undo_run.h"
+
 #include "rename_core/crash_repairs_report.h"
 #include "rename_core/io_error.h"
 #include "rename_core/path_parts.h"
-#include "rename_core/rename_run.h"
 #include "rename_core/ui_texts.h"
 
 #include <algorithm>

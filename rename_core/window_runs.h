@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/history_undo.h"
 #include "rename_core/run_control.h"
 #include "rename_core/run_history.h"
 #include "rename_core/run_record.h"

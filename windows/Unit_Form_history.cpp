@@ -1,5 +1,6 @@
 #include "windows/Unit_Form_history.h"
 
+#include "rename_core/history_texts.h"
 #include "rename_core/run_history.h"
 #include "rename_core/ui_texts.h"
 #include "rename_core/windows/wide_text.h"

@@ -1,5 +1,6 @@
 #include "rename_core/posix/posix_file_system.h"
 
+#include "rename_core/file_identity.h"
 #include "rename_core/io_error.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/start_folder.h"

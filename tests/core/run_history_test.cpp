@@ -1,5 +1,7 @@
 #include "rename_core/run_history.h"
 #include "rename_core/checksum.h"
+#include "rename_core/history_texts.h"
+#include "rename_core/history_undo.h"
 #include "support/hooked_file_system.h"
 #include "support/records_of_each_version.h"
 #include "support/run_fixture.h"

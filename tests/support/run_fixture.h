@@ -2,6 +2,7 @@
 
 #include "rename_core/native_file_system.h"
 #include "rename_core/rename_run.h"
+#include "rename_core/undo_run.h"
 #include "support/io_error_code.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
