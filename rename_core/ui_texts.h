@@ -128,6 +128,11 @@ inline constexpr std::string_view going_on = " (en cours)";
 inline constexpr std::string_view or_more_cut_short = " ou plus (interrompu)";
 inline constexpr std::string_view taken_back_words[] = {"non", "en partie", "oui"};
 
+// A file that a rename could neither finish nor take back.
+inline constexpr std::string_view now_under_the_name = " est maintenant sous le nom ";
+inline constexpr std::string_view old_and_new_names_taken =
+    " : son ancien et son nouveau nom sont pris. Il reprendra son nom au prochain lancement dans ce répertoire.";
+
 // The command line's usage, after the program's name; a word it does not know.
 inline constexpr std::string_view unknown_option = "Option inconnue : ";
 inline constexpr std::string_view usage_start = "Usage : ";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/posix/file_system_kind.h"
 #include "rename_core/posix/rename_journal.h"
+#include "rename_core/posix/rename_system_calls.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,56 +14,6 @@
 #include <vector>
 
 namespace quillot {
-
-struct File_status {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::uint64_t links = 0;    // names the file has
-    std::int64_t modified = 0;  // seconds since 1970
-};
-
-// The system calls a rename inside one open folder is made of, replaceable
-// so that the fallbacks for file systems that refuse some of them, and a
-// neighbour acting between two of them, can be exercised anywhere. Each
-// returns 0 (or a descriptor) or -1 with errno set, as the system calls do.
-struct Rename_system_calls {
-    int (*rename_noreplace)(int folder, const char* old_name, const char* new_name);
-    int (*link)(int folder, const char* old_name, const char* new_name);
-    int (*unlink)(int folder, const char* name);
-    int (*create_exclusive)(int folder, const char* name);  // an open descriptor
-    int (*descriptor_status)(int descriptor, File_status& status);
-    int (*status)(int folder, const char* name, File_status& status);  // of the name itself, not where a link points
-    int (*rename)(int folder, const char* old_name, const char* new_name);  // replaces what new_name names
-    int (*close)(int descriptor);
-    int (*stamp)(int descriptor, std::int64_t seconds);  // both times of the open file set to seconds
-    // The status of the plain file name names, never through a link or of a
-    // pipe, asked of the file system itself: the file is opened, and no
-    // lookup or attribute a driver keeps stands in for it.
-    int (*fresh_status)(int folder, const char* name, File_status& status);
-};
-
-const Rename_system_calls& Real_rename_system_calls();
-
-// Where the open folder is now, as a full path; empty when it cannot be told.
-std::string Full_path_of(int folder);
-
-// True where the file system makes its numbers up as it goes (FAT, exFAT,
-// FUSE, SMB): the same folder or file may show another identity from one
-// look to the next, and another may show the same.
-bool Makes_numbers_up(int folder);
-
-// False where the file system's driver cannot be trusted to rename a file
-// over an existing entry (FUSE drivers of a file system image rather than a
-// block device, fusefat among them): a new name is then only looked at
-// before a plain rename onto it, never reserved.
-bool Renames_over_entries_safely(int folder);
-
-// True where the driver loses files renamed to or from a long name (one
-// that does not fit FAT's short form): fusefat lost 4 of 120 files in one
-// run over long and short names, the contents of two sharing clusters, and
-// every file given a name past ASCII; with short names both ways, none.
-bool Keeps_only_short_names_safely(int folder);
 
 // Renames inside one open folder, never replacing what a new name already
 // names. Where the file system lacks the no-replace rename, the steps of the
