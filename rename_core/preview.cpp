@@ -4,7 +4,7 @@
 #include "rename_core/name_set.h"
 #include "rename_core/path_parts.h"
 #include "rename_core/ui_texts.h"
-#include "rename_core/windows/windows_file_names.h"
+#include "rename_core/windows_file_names.h"
 
 namespace quillot {
 

@@ -5,7 +5,7 @@
 
 #include "rename_core/command_line.h"
 #include "rename_core/start_folder.h"
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 #include "rename_core/windows/windows_handle.h"
 
 #include <commctrl.h>

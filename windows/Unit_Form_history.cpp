@@ -3,7 +3,7 @@
 #include "rename_core/history_texts.h"
 #include "rename_core/run_history.h"
 #include "rename_core/ui_texts.h"
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 #include "windows/controls/Accessible_name.h"
 #include "windows/controls/Error_report.h"
 #include "windows/controls/Form_window.h"

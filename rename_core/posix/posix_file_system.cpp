@@ -4,7 +4,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/start_folder.h"
-#include "rename_core/windows/windows_file_names.h"
+#include "rename_core/windows_file_names.h"
 
 #include <algorithm>
 #include <climits>

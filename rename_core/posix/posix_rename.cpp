@@ -4,7 +4,7 @@
 #include "rename_core/io_error.h"
 #include "rename_core/posix/rename_proofs.h"
 #include "rename_core/ui_texts.h"
-#include "rename_core/windows/windows_file_names.h"
+#include "rename_core/windows_file_names.h"
 
 #include <cerrno>
 #include <chrono>

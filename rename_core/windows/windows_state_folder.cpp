@@ -1,6 +1,6 @@
 #include "rename_core/io_error.h"
 #include "rename_core/state_folder.h"
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 #include "rename_core/windows/windows_handle.h"
 
 #include <windows.h>

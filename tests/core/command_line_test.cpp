@@ -4,7 +4,7 @@
 #include "support/temp_directory.h"
 
 #ifdef _WIN32
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 
 #include <windows.h>
 #endif

@@ -8,7 +8,7 @@
 #include "support/under_wine.h"
 
 #ifdef _WIN32
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 
 #include <windows.h>
 #endif

@@ -1,4 +1,4 @@
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 #include "rename_core/io_error.h"
 #include "support/io_error_code.h"
 

@@ -1,7 +1,7 @@
 #include "windows/controls/Error_report.h"
 
 #include "rename_core/io_error.h"
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 #include "windows/controls/Application_title.h"
 #include "windows/controls/Modal_box.h"
 

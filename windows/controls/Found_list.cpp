@@ -2,7 +2,7 @@
 
 #include "rename_core/path_parts.h"
 #include "rename_core/ui_texts.h"
-#include "rename_core/windows/wide_text.h"
+#include "rename_core/wide_text.h"
 #include "windows/controls/Layout.h"
 #include "windows/resource.h"
 
