@@ -40,10 +40,65 @@ protected:
         return {result, draw.clrText};
     }
 
+    // What the list view is told of row: its text and its picture.
+    std::pair<std::wstring, int> Row(std::size_t row)
+    {
+        NMLVDISPINFOW info{};
+        info.hdr = {list_.hwnd(), 1, static_cast<UINT>(LVN_GETDISPINFOW)};
+        info.item.iItem = static_cast<int>(row);
+        info.item.mask = LVIF_TEXT | LVIF_IMAGE;
+        info.item.iImage = -2;
+        LRESULT result = 0;
+        EXPECT_TRUE(list_.On_notify(info.hdr, result));
+        return {info.item.pszText ? std::wstring(info.item.pszText) : std::wstring(), info.item.iImage};
+    }
+    // The tooltip of row.
+    std::wstring Tip(std::size_t row)
+    {
+        wchar_t text[256] = L"";
+        NMLVGETINFOTIPW tip{};
+        tip.hdr = {list_.hwnd(), 1, static_cast<UINT>(LVN_GETINFOTIPW)};
+        tip.iItem = static_cast<int>(row);
+        tip.pszText = text;
+        tip.cchTextMax = 256;
+        LRESULT result = 0;
+        EXPECT_TRUE(list_.On_notify(tip.hdr, result));
+        return text;
+    }
+
     quillot::Run_record record_;
     HWND parent_;
     Found_list list_;
 };
+
+// The run's rows: each path by its number, a tick and its new name on the
+// rows the run has renamed, a cross and the new name it could not take on
+// the failed row, nothing on the others (the failed row's selection is
+// shown end to end).
+TEST_F(Found_list_test, RunRowsCarryTheirPathsMarksAndTips)
+{
+    record_.rule = quillot::Rename_rule("2009", "2010");
+    for (const char* name : {"a_2009", "b_2009", "c_2009", "d_2009"})
+        list_.Append(std::string("C:\\p\\") + name);
+    list_.Publish();
+    record_.rows_done = 2;
+    list_.Set_failed_row(2);
+
+    EXPECT_EQ(Row(1).first, L"C:\\p\\b_2009");
+    const int renamed = Row(0).second;
+    const int failed = Row(2).second;
+    EXPECT_GE(renamed, 0);
+    EXPECT_EQ(Row(1).second, renamed);
+    EXPECT_GE(failed, 0);
+    EXPECT_NE(failed, renamed);
+    EXPECT_EQ(Row(3).second, I_IMAGENONE);
+    EXPECT_EQ(Tip(1), L"Renommé en : b_2010");
+    EXPECT_EQ(Tip(2), L"Pas renommé en : c_2010");
+    EXPECT_EQ(Tip(3), L"");
+
+    record_.rows_done = 1;
+    EXPECT_EQ(Row(1).second, I_IMAGENONE);
+}
 
 // Every new name is taken: the run would stop at its first row, and the
 // rows after it, which it would not reach, are greyed, as the Qt list
