@@ -8,25 +8,37 @@
 
 namespace quillot {
 
-// What the rename run needs of the main window, and nothing more. Texts are
-// bytes: a name read from the list must be the exact bytes appended.
-class Run_window {
+// The fields a run reads: the folder, the two texts and the options. Texts
+// are bytes.
+class Rule_fields {
 public:
-    virtual ~Run_window() = default;
+    virtual ~Rule_fields() = default;
 
     virtual std::string Directory_text() = 0;
     virtual std::string Search_text() = 0;
     virtual std::string Replacement_text() = 0;
     // How the search text is read: the window's three options.
     virtual Rule_options Rule_options_chosen() = 0;
+};
+
+// The found list as a run fills it: a name read from it must be the exact
+// bytes appended.
+class Found_rows {
+public:
+    virtual ~Found_rows() = default;
 
     virtual void Found_clear() = 0;
     virtual void Found_append(std::string_view path) = 0;
-    // The listing is over: every appended row must show now.
-    virtual void Found_listing_done() = 0;
     virtual std::size_t Found_count() = 0;
     // The name part of row index, a view valid until the list changes.
     virtual std::string_view Found_name(std::size_t index) = 0;
+};
+
+// What the rename run needs of the main window, and nothing more.
+class Run_window : public Rule_fields, public Found_rows {
+public:
+    // The listing is over: every appended row must show now.
+    virtual void Found_listing_done() = 0;
     // The rename of row index failed: the window points the user at it.
     virtual void Found_failed(std::size_t index) = 0;
 

@@ -18,22 +18,11 @@ namespace quillot {
 // library draws its own way: the fields read, the found list filled and
 // pointed at, the window's events handled, its controls quieted while a run
 // or an undo lasts.
-class Run_controls {
+class Run_controls : public Rule_fields, public Found_rows {
 public:
-    virtual ~Run_controls() = default;
-
-    virtual std::string Directory_text() = 0;
-    virtual std::string Search_text() = 0;
-    virtual std::string Replacement_text() = 0;
-    virtual Rule_options Rule_options_chosen() = 0;
-
-    virtual void Found_clear() = 0;
-    virtual void Found_append(std::string_view path) = 0;
     // Every appended row shows now; or only when the last batch is old enough.
     virtual void Found_publish() = 0;
     virtual void Found_publish_if_due() = 0;
-    virtual std::size_t Found_count() = 0;
-    virtual std::string_view Found_name(std::size_t index) = 0;
     // The run stopped on row index: it is marked, selected and in view.
     virtual void Found_point_at_failed(std::size_t index) = 0;
     // The marks of the rows in view are drawn anew, and the row the run has
