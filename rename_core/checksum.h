@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_core/hex_digits.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,14 +19,7 @@ public:
     }
     std::uint64_t Value() const { return value_; }
     // Sixteen hexadecimal digits.
-    std::string Hex() const
-    {
-        static constexpr char digits[] = "0123456789abcdef";
-        std::string hex(16, '0');
-        for (int index = 0; index < 16; ++index)
-            hex[static_cast<std::size_t>(15 - index)] = digits[(value_ >> (4 * index)) & 0xf];
-        return hex;
-    }
+    std::string Hex() const { return Hex_digits(value_, 16); }
 
 private:
     std::uint64_t value_ = 0xcbf29ce484222325;

@@ -1,6 +1,7 @@
 #include "rename_core/record_format.h"
 
 #include "rename_core/checksum.h"
+#include "rename_core/hex_digits.h"
 #include "rename_core/io_error.h"
 #include "rename_core/path_parts.h"
 
@@ -130,15 +131,6 @@ bool Is_listable_name(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && !Has_split_character(name, native_path_style) &&
            name.find('\0') == std::string_view::npos;
-}
-
-std::string Hex_of(std::uint32_t value)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex(fingerprint_digits, '0');
-    for (std::size_t index = 0; index < fingerprint_digits; ++index)
-        hex[fingerprint_digits - 1 - index] = digits[(value >> (4 * index)) & 0xf];
-    return hex;
 }
 
 // The options, one word each that is on, "-" when none is.
@@ -310,7 +302,7 @@ public:
     void Add_row(std::uint32_t fingerprint, std::string_view name)
     {
         const std::size_t start = buffer_.size();
-        buffer_ += Hex_of(fingerprint);
+        buffer_ += Hex_digits(fingerprint, fingerprint_digits);
         buffer_ += ' ';
         Append_escaped(buffer_, name);
         buffer_ += '\n';

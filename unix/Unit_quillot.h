@@ -34,6 +34,11 @@ public:
     explicit TForm1(std::unique_ptr<quillot::File_system> file_system = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The controls keep the names the classic form gave them, on both
+    // systems; the designer's numbered ones stand for: Label1, "Remplacer:";
+    // Label11, the credit line; SpeedButton2, the help button;
+    // DirectoryOutline1, the folder tree; ListBox_file_found, the found list
+    // (a list view that shows the preview until a run fills it).
     QLabel* Label_file_search;
     QLineEdit* Edit_file_search;
     Found_list_view* ListBox_file_found;

@@ -29,6 +29,8 @@ public:
 
     HWND Handle() const { return window_; }
 
+    // The classic form's names, as the Qt window keeps them
+    // (unix/Unit_quillot.h says which role each numbered one has).
     HWND Label_file_search = nullptr;
     HWND Edit_file_search = nullptr;
     std::unique_ptr<Found_list> ListBox_file_found;

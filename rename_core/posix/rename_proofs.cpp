@@ -67,15 +67,6 @@ std::uint64_t New_token()
            (static_cast<std::uint64_t>(getpid()) << 40);
 }
 
-std::string Hex16(std::uint64_t value)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex(16, '0');
-    for (int index = 0; index < 16; ++index)
-        hex[static_cast<std::size_t>(15 - index)] = digits[(value >> (4 * index)) & 0xf];
-    return hex;
-}
-
 // The second half of a token: a check of its first half and of the name the
 // rename gives, so that a temporary name of ours and the reservation beside
 // it prove each other, beyond the reservation's stamp.
@@ -84,7 +75,7 @@ std::string Token_check(std::string_view first_half, std::string_view new_name)
     Checksum checksum;
     checksum.Add(first_half);
     checksum.Add(new_name);
-    return Hex16(checksum.Value());
+    return Hex_digits(checksum.Value(), 16);
 }
 
 bool Is_same_file(const File_status& one, const File_status& other)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rename_core/hex_digits.h"
 #include "rename_core/posix/rename_system_calls.h"
 
 #include <cstdint>
@@ -13,9 +14,6 @@ namespace quillot {
 // Bytes no other program has: the kernel's randomness, else the clock and
 // the process.
 std::uint64_t New_token();
-
-// Sixteen hexadecimal digits of value.
-std::string Hex16(std::uint64_t value);
 
 // The second half of a token: a check of its first half and of the name the
 // rename gives, so that a temporary name of ours and the reservation beside
@@ -33,7 +31,7 @@ struct Rename_token {
     std::string_view new_name;
     std::string Text() const
     {
-        const std::string first_half = Hex16(process + rename);
+        const std::string first_half = Hex_digits(process + rename, 16);
         return first_half + Token_check(first_half, new_name);
     }
 };
