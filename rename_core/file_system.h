@@ -82,6 +82,10 @@ public:
     {
         return Identity_of(entry.name);
     }
+    // When name's file was last written, in seconds since 1970 (UTC), never
+    // through a link; nothing when there is no such file or it cannot be
+    // told.
+    virtual std::optional<std::int64_t> Modified_time(std::string_view /*name*/) const { return std::nullopt; }
     // The folder's own birth time, where the system tells it; 0 elsewhere. A
     // folder removed and made again at its path may get its number back,
     // never its birth time.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/name_facts.h"
 #include "rename_core/name_set.h"
 #include "rename_core/packed_names.h"
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,16 @@ public:
 
     void Prefetch(std::string_view name) const { names_index_.Prefetch(name); }
 
+    // The dates of its files read so far for the fields of a made name,
+    // kept with the listing until the folder is read again: the next
+    // keystroke reads no file. Filled from any preview's thread.
+    struct Kept_dates {
+        std::mutex lock;
+        std::vector<Name_facts> facts;     // by entry
+        std::vector<std::uint8_t> read;    // by entry: 1 its modification time, 2 its date taken
+    };
+    Kept_dates& Dates() const { return *dates_; }
+
 private:
     std::string directory_;
     Packed_names names_;  // flagged: a folder
@@ -68,6 +80,7 @@ private:
     bool loses_long_names_ = false;
     // Read once with the folder: every keystroke looks names up in it.
     Name_set names_index_;
+    std::shared_ptr<Kept_dates> dates_ = std::make_shared<Kept_dates>();
 };
 
 }  // namespace quillot

@@ -34,6 +34,13 @@ std::string Plain_words_of_failure(int code, std::string_view name, std::string_
     case io_code::already_exists: return ui_text::Quoted(new_name) + std::string(ui_text::name_taken);
     case io_code::name_too_long:
         return std::string(ui_text::new_name_of) + ui_text::Quoted(name) + std::string(ui_text::would_be_too_long);
+    case io_code::no_date_taken: return ui_text::Quoted(name) + std::string(ui_text::has_no_date_taken);
+    case io_code::bad_date_taken:
+        return std::string(ui_text::date_taken_of) + ui_text::Quoted(name) + std::string(ui_text::is_no_date);
+    case io_code::counter_negative:
+        return std::string(ui_text::counter_of) + ui_text::Quoted(name) + std::string(ui_text::would_be_negative);
+    case io_code::counter_too_wide:
+        return std::string(ui_text::counter_of) + ui_text::Quoted(name) + std::string(ui_text::would_be_too_wide);
     default: return {};
     }
 }

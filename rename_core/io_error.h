@@ -51,13 +51,21 @@ inline constexpr int folder_not_in_place = 1009;
 // Not the system's: the folder's driver is known to lose files renamed to
 // or from a long name (ERROR_BADKEY's number, which no rename answers).
 inline constexpr int long_name_on_unsafe_driver = 1010;
+// Not the system's, for a field a made name cannot take from a file (the
+// numbers of ERROR_CANTOPEN to ERROR_REGISTRY_RECOVERED, which no rename
+// answers): no date taken in it, a date taken that is none, a counter
+// below 0 or past 18 digits.
+inline constexpr int no_date_taken = 1011;
+inline constexpr int bad_date_taken = 1012;
+inline constexpr int counter_negative = 1013;
+inline constexpr int counter_too_wide = 1014;
 // Not the system's: matching a pattern against a name took more steps than
 // the library allows (ERROR_TIMEOUT's number).
 inline constexpr int match_limit_reached = 1460;
 }  // namespace io_code
 
 // The codes whose message is not "Erreur E/S " followed by the code.
-inline constexpr std::array<std::pair<int, std::string_view>, 11> io_messages_of_their_own{{
+inline constexpr std::array<std::pair<int, std::string_view>, 15> io_messages_of_their_own{{
     {io_code::file_not_found, ui_text::file_not_found},
     {io_code::invalid_file_name, ui_text::invalid_file_name},
     {io_code::too_many_open_files, ui_text::too_many_open_files},
@@ -69,6 +77,10 @@ inline constexpr std::array<std::pair<int, std::string_view>, 11> io_messages_of
     {io_code::folder_not_in_place, ui_text::folder_not_in_place},
     {io_code::long_name_on_unsafe_driver, ui_text::long_name_on_unsafe_driver},
     {io_code::match_limit_reached, ui_text::match_limit_reached},
+    {io_code::no_date_taken, ui_text::no_date_taken},
+    {io_code::bad_date_taken, ui_text::bad_date_taken},
+    {io_code::counter_negative, ui_text::counter_negative},
+    {io_code::counter_too_wide, ui_text::counter_too_wide},
 }};
 
 std::string Io_error_message(int code);

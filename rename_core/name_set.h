@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_core/letter_case.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,13 +11,6 @@
 #include <vector>
 
 namespace quillot {
-
-// The name with each letter made upper case as a case-folding file system
-// compares them (exFAT's and NTFS's up-case tables: Unicode's simple upper
-// case, one character for one, over the Basic Multilingual Plane): two
-// names it takes for one fold alike. Bytes that code no such character
-// stay as they are.
-std::string Case_folded(std::string_view name);
 
 // A set of names kept as the numbers of their owners, four bytes a slot in
 // a table a third larger than it may get, each slot holding an owner's

@@ -1,5 +1,6 @@
 #include "rename_core/preview.h"
 
+#include "rename_core/file_dates.h"
 #include "rename_core/io_error.h"
 #include "rename_core/name_set.h"
 #include "rename_core/path_parts.h"
@@ -33,7 +34,7 @@ struct Naming_fault {
 // it a new one, and only that. A name the rule cannot be applied to ends the
 // listing, as it ends the run's, before any rename.
 bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std::atomic<bool>& cancelled,
-               Preview& preview, std::vector<Naming_fault>& faults)
+               const std::vector<Name_facts>* facts, Preview& preview, std::vector<Naming_fault>& faults)
 {
     Packed_names::Cursor names(listing.Names());
     for (std::size_t entry = 0; entry < listing.Count(); ++entry) {
@@ -45,7 +46,7 @@ bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std
         std::optional<std::string> new_name;
         bool faulty = false;
         try {
-            new_name = rule.New_name(name);
+            new_name = rule.New_name(name, facts ? &(*facts)[entry] : nullptr);
         } catch (const Io_error& error) {
             // Listed or not, or the listing's own end: as the run's listing
             // asks, before the new name is made.
@@ -158,12 +159,63 @@ private:
 
 }  // namespace
 
+std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& listing, const Rename_rule& rule,
+                                                        File_system& file_system, const std::atomic<bool>& cancelled)
+{
+    const Facts_needed needed = rule.Needs();
+    const std::uint8_t wanted = (needed.modified ? 1 : 0) | (needed.taken ? 2 : 0);
+    Folder_listing::Kept_dates& kept = listing.Dates();
+    std::unique_ptr<Open_folder> folder;
+    std::optional<File_dates> dates;
+    return Facts_of_files(
+        rule, listing.Count(),
+        [&](std::size_t entry) {
+            return listing.Is_directory(entry) ? std::nullopt : std::optional(listing.Name(entry));
+        },
+        [&](std::size_t entry, const Facts_needed&, Name_facts& facts) {
+            const std::lock_guard lock(kept.lock);
+            if (kept.read.empty()) {
+                kept.read.assign(listing.Count(), 0);
+                kept.facts.assign(listing.Count(), {});
+            }
+            const std::uint8_t missing = wanted & ~kept.read[entry];
+            if (missing != 0) {
+                if (!dates) {
+                    folder = file_system.Open_folder_to_read(Join_path(listing.Directory(), "", native_path_style));
+                    if (folder)
+                        dates.emplace(*folder);
+                }
+                Name_facts read;
+                read.modified_fault = read.taken_fault = io_code::file_not_found;
+                if (dates)
+                    dates->Read(listing.Name(entry), {false, (missing & 1) != 0, (missing & 2) != 0}, read);
+                Name_facts& keep = kept.facts[entry];
+                if (missing & 1) {
+                    keep.modified = read.modified;
+                    keep.modified_fault = read.modified_fault;
+                }
+                if (missing & 2) {
+                    keep.taken = read.taken;
+                    keep.taken_fault = read.taken_fault;
+                }
+                kept.read[entry] |= missing;
+            }
+            const Name_facts& known = kept.facts[entry];
+            facts.modified = known.modified;
+            facts.modified_fault = known.modified_fault;
+            facts.taken = known.taken;
+            facts.taken_fault = known.taken_fault;
+        },
+        [&] { return Is_cancelled(cancelled); });
+}
+
 std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
-                                    const File_system& file_system, const std::atomic<bool>& cancelled)
+                                    const File_system& file_system, const std::atomic<bool>& cancelled,
+                                    const std::vector<Name_facts>* facts)
 {
     Preview preview;
     std::vector<Naming_fault> faults;
-    if (!List_rows(listing, rule, cancelled, preview, faults))
+    if (!List_rows(listing, rule, cancelled, facts, preview, faults))
         return std::nullopt;
     // Kept as long as it is shown: no room to grow into.
     preview.entries.shrink_to_fit();

@@ -38,11 +38,19 @@ struct Preview {
     std::string_view New_name(std::size_t row) const { return new_names.Name(row); }
 };
 
+// What the rule's fields take of each entry of the listing (its place among
+// the files the rule finds, its dates, read where the listing has not kept
+// them yet); nothing when cancelled was set meanwhile.
+std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& listing, const Rename_rule& rule,
+                                                        File_system& file_system, const std::atomic<bool>& cancelled);
+
 // The preview of the rule over the folder listed, as a run of that rule in
-// that folder would go; nothing when cancelled was set meanwhile. The run
-// itself lists anew and decides from the disk: a preview changes nothing.
+// that folder would go; nothing when cancelled was set meanwhile. facts,
+// by entry, where the rule needs them. The run itself lists anew and
+// decides from the disk: a preview changes nothing.
 std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
-                                    const File_system& file_system, const std::atomic<bool>& cancelled);
+                                    const File_system& file_system, const std::atomic<bool>& cancelled,
+                                    const std::vector<Name_facts>* facts = nullptr);
 
 // Why the run would stop at row, as the run would say it after its code's
 // message: "« NAME » existe déjà" for a name taken, and so on; else the

@@ -135,7 +135,13 @@ std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const std::share
         shown->line = error.what();
         return shown;
     }
-    std::optional<Preview> preview = Make_preview(*listing, *rule, *file_system_, cancelled);
+    std::optional<std::vector<Name_facts>> facts;
+    if (rule->Needs().Any()) {
+        facts = Facts_of_listing(*listing, *rule, *file_system_, cancelled);
+        if (!facts)
+            return nullptr;
+    }
+    std::optional<Preview> preview = Make_preview(*listing, *rule, *file_system_, cancelled, facts ? &*facts : nullptr);
     if (!preview)
         return nullptr;
     shown->preview = std::move(*preview);

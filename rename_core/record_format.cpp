@@ -25,9 +25,15 @@ namespace {
 // print of its file's identity (eight hexadecimal digits and a space
 // before the name) and, to each state, the rows a run that never ended may
 // have renamed that no undo has looked at yet. Version 3 adds the rule's
-// options after the two texts. Versions 1 and 2 are still read.
+// options after the two texts. Version 4, written only for a rule whose
+// options version 3 has no words for (fields, a case, a part), adds those
+// words and, where its fields take anything from a file, what they took
+// of each row's: its place in the counter's order and its two dates, which
+// nothing could tell again once the files are renamed. Versions 1 to 3 are
+// still read, and still written where they say all.
 constexpr std::string_view record_heading_start = "quillot run record ";
-constexpr int record_version = 3;
+constexpr int record_version = 4;
+constexpr int version_without_made_names = 3;
 constexpr std::size_t max_heading_bytes = std::size_t{1} << 20;
 constexpr std::size_t heading_first_read_bytes = 4096;
 constexpr std::size_t max_states_bytes = std::size_t{64} << 20;
@@ -134,29 +140,75 @@ bool Is_listable_name(std::string_view name)
 }
 
 // The options, one word each that is on, "-" when none is.
-constexpr std::array<std::string_view, 3> option_words{"all", "icase", "regex"};
+constexpr Option_words option_words{
+    {"all", "icase", "regex", "fields"}, {"", "lower", "upper", "words", "first"}, {"", "stem", "extension"}};
+
+bool Has_words_of_version_3(const Rule_options& options)
+{
+    return !options.fields && options.name_case == Name_case::unchanged && options.part == Name_part::whole;
+}
+
+int Version_for(const Rule_options& options)
+{
+    return Has_words_of_version_3(options) ? version_without_made_names : record_version;
+}
 
 std::string Text_of(const Rule_options& options)
 {
-    const std::string text = Words_of_options(options, option_words, " ");
+    const std::string text = Words_of(options, option_words, " ");
     return text.empty() ? "-" : text;
 }
 
-// Each word once, in the order written.
-std::optional<Rule_options> Rule_options_in(std::string_view text)
+// Each word once, in the order written; those of version 3 alone before 4.
+std::optional<Rule_options> Rule_options_in(std::string_view text, int version)
 {
-    Rule_options options;
     if (text == "-")
-        return options;
-    std::size_t next = 0;
-    for (const std::string_view word : Words_of(text)) {
-        while (next < option_words.size() && option_words[next] != word)
-            ++next;
-        if (next == option_words.size())
-            return std::nullopt;
-        options.*rule_option_flags[next++] = true;
-    }
-    return options.Any() ? std::optional(options) : std::nullopt;
+        return Rule_options{};
+    const std::optional<Rule_options> options = Options_of(Words_of(text), option_words);
+    if (!options || !options->Any() || (version < record_version && !Has_words_of_version_3(*options)))
+        return std::nullopt;
+    return options;
+}
+
+// A row's facts: its place, then each date as seconds or "!" and the code
+// of why it could not be told.
+std::string Text_of(const Name_facts& facts)
+{
+    const auto date = [](std::int64_t time, int fault) {
+        return fault != 0 ? "!" + std::to_string(fault) : std::to_string(time);
+    };
+    return std::to_string(facts.place) + ',' + date(facts.modified, facts.modified_fault) + ',' +
+           date(facts.taken, facts.taken_fault);
+}
+
+std::optional<Name_facts> Name_facts_in(std::string_view text)
+{
+    const std::vector<std::string_view> words = [&] {
+        std::vector<std::string_view> parts;
+        for (std::size_t comma; (comma = text.find(',')) != std::string_view::npos; text.remove_prefix(comma + 1))
+            parts.push_back(text.substr(0, comma));
+        parts.push_back(text);
+        return parts;
+    }();
+    if (words.size() != 3)
+        return std::nullopt;
+    Name_facts facts;
+    const auto date = [](std::string_view word, std::int64_t& time, int& fault) {
+        const auto value = word.starts_with('!') ? Number_of<int>(word.substr(1)) : std::nullopt;
+        if (value && *value > 0)
+            fault = *value;
+        else if (const auto seconds = Number_of<std::int64_t>(word))
+            time = *seconds;
+        else
+            return false;
+        return true;
+    };
+    const auto place = Number_of<std::uint32_t>(words[0]);
+    if (!place || !date(words[1], facts.modified, facts.modified_fault) ||
+        !date(words[2], facts.taken, facts.taken_fault))
+        return std::nullopt;
+    facts.place = *place;
+    return facts;
 }
 
 std::optional<std::uint32_t> Fingerprint_in(std::string_view text)
@@ -206,10 +258,11 @@ std::optional<Record_heading> Heading_in(const std::string& start)
     const auto folder_path = Unescaped(*folder);
     const auto search_text = Unescaped(*search);
     const auto replacement_text = Unescaped(*replacement);
-    const auto rule_options = Rule_options_in(*options);
+    const auto rule_options = Rule_options_in(*options, heading.version);
     const std::size_t identity_size = heading.version >= 2 ? 3 : 2;
     if (identity_words.size() != identity_size || rows_words.size() != 2 || !time_value || !folder_path ||
-        !search_text || !replacement_text || !rule_options || search_text->empty() || folder_path->empty())
+        !search_text || !replacement_text || !rule_options || folder_path->empty() ||
+        (search_text->empty() && !rule_options->Makes_names()))
         return std::nullopt;
     const auto device = Number_of<std::uint64_t>(identity_words[0]);
     const auto inode = Number_of<std::uint64_t>(identity_words[1]);
@@ -232,6 +285,12 @@ std::optional<Record_heading> Heading_in(const std::string& start)
     heading.names_offset = start.size() - text.size();
     heading.names_bytes = *names_bytes;
     heading.text = start.substr(0, heading.names_offset);
+    try {
+        heading.rows_have_facts =
+            heading.version >= record_version && Rename_rule(*search_text, *replacement_text, *rule_options).Needs().Any();
+    } catch (const Rule_error&) {
+        // Left to the history, which tells such a record from a damaged one.
+    }
     return heading;
 }
 
@@ -299,11 +358,13 @@ public:
             Write_out();
     }
     // Escaped straight into the buffer: a million names, no string apiece.
-    void Add_row(std::uint32_t fingerprint, std::string_view name)
+    void Add_row(std::uint32_t fingerprint, const Name_facts* facts, std::string_view name)
     {
         const std::size_t start = buffer_.size();
         buffer_ += Hex_digits(fingerprint, fingerprint_digits);
         buffer_ += ' ';
+        if (facts)
+            buffer_ += Text_of(*facts) + ' ';
         Append_escaped(buffer_, name);
         buffer_ += '\n';
         checksum_.Add(std::string_view(buffer_).substr(start));
@@ -335,11 +396,19 @@ std::uint64_t Escaped_size(std::string_view bytes)
                               bytes.begin(), bytes.end(), [](char byte) { return Escape_of(byte) != nullptr; }));
 }
 
-// A row as written: its file's print, then its name; version 1 has the name alone.
-std::optional<std::pair<std::uint32_t, std::string>> Row_of(std::string_view line, int version)
+// A row as written: its file's print, its facts where the heading says the
+// rows have them, then its name; version 1 has the name alone.
+struct Row {
+    std::uint32_t fingerprint = 0;
+    Name_facts facts;
+    std::string name;
+};
+
+std::optional<Row> Row_of(std::string_view line, const Record_heading& heading)
 {
     std::uint32_t fingerprint = 0;
-    if (version >= 2) {
+    Name_facts facts;
+    if (heading.version >= 2) {
         const auto print = line.size() > fingerprint_digits && line[fingerprint_digits] == ' '
                                ? Fingerprint_in(line.substr(0, fingerprint_digits))
                                : std::nullopt;
@@ -348,10 +417,18 @@ std::optional<std::pair<std::uint32_t, std::string>> Row_of(std::string_view lin
         fingerprint = *print;
         line.remove_prefix(fingerprint_digits + 1);
     }
+    if (heading.rows_have_facts) {
+        const std::size_t space = line.find(' ');
+        const auto read = space == std::string_view::npos ? std::nullopt : Name_facts_in(line.substr(0, space));
+        if (!read)
+            return std::nullopt;
+        facts = *read;
+        line.remove_prefix(space + 1);
+    }
     std::optional<std::string> name = Unescaped(line);
     if (!name || !Is_listable_name(*name))
         return std::nullopt;
-    return std::pair{fingerprint, std::move(*name)};
+    return Row{fingerprint, facts, std::move(*name)};
 }
 
 }  // namespace
@@ -446,27 +523,32 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
         if (row % 4096 == 4095)
             window.Renaming_progress(record);
     };
+    const int version = Version_for(record.rule.Options());
+    const bool with_facts = record.rule.Needs().Any();
+    const auto facts_at = [&](std::size_t row) { return with_facts ? &record.facts.at(row) : nullptr; };
     std::uint64_t names_bytes = 0;
     for (std::size_t row = 0; row < rows; ++row) {
-        names_bytes += Row_prefix_bytes(record_version) + Escaped_size(window.Found_name(row)) + 1;
+        names_bytes += Row_prefix_bytes(version) + Escaped_size(window.Found_name(row)) + 1;
+        if (with_facts)
+            names_bytes += Text_of(*facts_at(row)).size() + 1;
         answer_now_and_then(row);
     }
     Record_writer writer(file);
     std::string heading(record_heading_start);
-    heading += std::to_string(record_version) + "\ntime " + std::to_string(record.time) + "\nfolder ";
+    heading += std::to_string(version) + "\ntime " + std::to_string(record.time) + "\nfolder ";
     Append_escaped(heading, record.folder_path);
     heading += "\nidentity " + std::to_string(record.folder.device) + ' ' + std::to_string(record.folder.inode) + ' ' +
                std::to_string(record.folder_born);
     heading += "\nsearch ";
     Append_escaped(heading, record.rule.Search());
     heading += "\nreplacement ";
-    Append_escaped(heading, record.rule.Replacement());
+    Append_escaped(heading, record.rule.Replacement_text());
     heading += "\noptions " + Text_of(record.rule.Options());
     heading += "\nrows " + std::to_string(rows) + ' ' + std::to_string(names_bytes) + '\n';
     heading += "heading " + Checksum_of(heading) + '\n';
     writer.Add(heading);
     for (std::size_t row = 0; row < rows; ++row) {
-        writer.Add_row(Fingerprint_at(record, row), window.Found_name(row));
+        writer.Add_row(Fingerprint_at(record, row), facts_at(row), window.Found_name(row));
         answer_now_and_then(row);
     }
     writer.Finish([&] { window.Renaming_progress(record); });
@@ -476,7 +558,7 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
 // rather than held whole: a million names would add their bytes again to
 // the window's peak.
 void Read_rows(State_file& file, const Record_heading& heading, const std::string& check,
-               const std::function<void(std::string_view name, std::uint32_t fingerprint)>& each_row,
+               const std::function<void(std::string_view name, std::uint32_t fingerprint, const Name_facts& facts)>& each_row,
                const std::function<void()>& waiting)
 {
     constexpr std::size_t names_between_waits = 4096;
@@ -505,10 +587,10 @@ void Read_rows(State_file& file, const Record_heading& heading, const std::strin
         carried += bytes;
         std::string_view text = carried;
         while (const auto line = Next_line(text)) {
-            const auto row = Row_of(*line, heading.version);
+            const auto row = Row_of(*line, heading);
             if (!row || ++count > heading.entry.rows)
                 throw Unreadable_record_error();
-            each_row(row->second, row->first);
+            each_row(row->name, row->fingerprint, row->facts);
             if (count % names_between_waits == 0)
                 waiting();
         }

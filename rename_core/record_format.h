@@ -27,6 +27,8 @@ struct Record_heading {
     std::uint64_t names_offset = 0;
     std::uint64_t names_bytes = 0;
     std::string text;  // up to the rows, for the check
+    // Each row tells what its rule's fields took of its file.
+    bool rows_have_facts = false;
 };
 
 // Nothing when the heading is damaged, cut or of another version.
@@ -69,10 +71,11 @@ bool Is_cut_before_its_rows(State_file& file);
 void Write_record(State_file& file, const Run_record& record, Run_window& window);
 
 // The listed names, checked whole against the record's own check before any
-// is handed to each_row, one at a time, with the print of its file.
+// is handed to each_row, one at a time, with the print of its file and what
+// the rule's fields took of it.
 // waiting is called every so often. Raises Unreadable_record_error.
 void Read_rows(State_file& file, const Record_heading& heading, const std::string& check,
-               const std::function<void(std::string_view name, std::uint32_t fingerprint)>& each_row,
+               const std::function<void(std::string_view name, std::uint32_t fingerprint, const Name_facts& facts)>& each_row,
                const std::function<void()>& waiting);
 
 // A flush made on a thread of its own while waiting is called on the

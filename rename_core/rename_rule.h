@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include "rename_core/name_facts.h"
+#include "rename_core/rule_options.h"
+
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,26 +10,6 @@
 #include <string_view>
 
 namespace quillot {
-
-// How the search text is read. All off, a name gets the first occurrence of
-// the search text replaced, compared byte for byte.
-struct Rule_options {
-    bool every_occurrence = false;    // every non-overlapping occurrence, left to right
-    bool ignore_case = false;         // Unicode case folding
-    bool regular_expression = false;  // Perl-compatible syntax; $1, ${name}, $0, $$ in the replacement
-
-    bool operator==(const Rule_options&) const = default;
-    bool Any() const { return every_occurrence || ignore_case || regular_expression; }
-};
-
-// The options one by one, in the order they are written and said.
-inline constexpr std::array<bool Rule_options::*, 3> rule_option_flags{
-    &Rule_options::every_occurrence, &Rule_options::ignore_case, &Rule_options::regular_expression};
-
-// The words (one an option, in that order) of the options that are on,
-// separator between them.
-std::string Words_of_options(const Rule_options& options, const std::array<std::string_view, 3>& words,
-                             std::string_view separator);
 
 // A search text or a replacement the rule cannot be made of: its message is
 // the sentence the user reads, the library's own words after it.
@@ -38,6 +19,7 @@ public:
 };
 
 class Compiled_pattern;
+class Replacement;
 
 // What a run, its undo, its marks and its preview ask for a name's new name:
 // made once from the two texts and the options, then asked for each name.
@@ -46,8 +28,8 @@ class Rename_rule {
 public:
     // Matches nothing: the rule of an empty search text.
     Rename_rule();
-    // Raises Rule_error when the options ask for a pattern or a case folding
-    // that the texts do not make.
+    // Raises Rule_error when the options ask for a pattern, a case folding
+    // or fields that the texts do not make.
     Rename_rule(std::string search, std::string replacement, Rule_options options = {});
     ~Rename_rule();
     Rename_rule(const Rename_rule&);
@@ -56,19 +38,26 @@ public:
     Rename_rule& operator=(Rename_rule&&) noexcept;
 
     const std::string& Search() const { return search_; }
-    const std::string& Replacement() const { return replacement_; }
+    const std::string& Replacement_text() const { return replacement_; }
     const Rule_options& Options() const { return options_; }
+    // What New_name must be told of each file beyond its name.
+    Facts_needed Needs() const;
 
-    // True when the name holds what the search text finds. An empty search
-    // text finds nothing.
+    // True when the name's part holds what the search text finds. An empty
+    // search text finds nothing, unless the options make names: then it
+    // finds every name that has the part.
     bool Matches(std::string_view name) const;
-    // The name with what the search text finds replaced, or nothing when it
-    // finds nothing. Raises Io_error when the new name would be too long or
-    // the pattern's matching runs past the library's limit on this name.
-    std::optional<std::string> New_name(std::string_view name) const;
+    // The name with what the search text finds in its part replaced and the
+    // part put in case, or nothing when it finds nothing; facts as Needs
+    // asks. Raises Io_error when the new name would be too long, the
+    // pattern's matching runs past the library's limit on this name, or a
+    // field cannot be made for this file.
+    std::optional<std::string> New_name(std::string_view name, const Name_facts* facts = nullptr) const;
 
 private:
-    std::optional<std::string> New_name_by_bytes(std::string_view name) const;
+    std::optional<std::string> New_part(std::string_view part, std::string_view name, const Name_facts* facts) const;
+    std::optional<std::string> New_part_by_bytes(std::string_view part, std::string_view name,
+                                                 const Name_facts* facts) const;
 
     std::string search_;
     std::string replacement_;
@@ -76,6 +65,7 @@ private:
     // Null where the name is searched byte for byte: the library is kept
     // off the default rule's path.
     std::shared_ptr<const Compiled_pattern> pattern_;
+    std::shared_ptr<const Replacement> pieces_;
 };
 
 }  // namespace quillot

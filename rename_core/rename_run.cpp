@@ -1,6 +1,7 @@
 #include "rename_core/rename_run.h"
 
 #include "rename_core/crash_repairs_report.h"
+#include "rename_core/file_dates.h"
 #include "rename_core/file_identity.h"
 #include "rename_core/io_error.h"
 #include "rename_core/path_parts.h"
@@ -32,7 +33,7 @@ void Follow_edits(Run_window& window, Rename_rule& rule)
     std::string search = window.Search_text();
     std::string replacement = window.Replacement_text();
     const Rule_options options = window.Rule_options_chosen();
-    if (search == rule.Search() && replacement == rule.Replacement() && options == rule.Options())
+    if (search == rule.Search() && replacement == rule.Replacement_text() && options == rule.Options())
         return;
     try {
         rule = Rename_rule(std::move(search), std::move(replacement), options);
@@ -109,7 +110,7 @@ std::optional<std::string> New_name_or_point_at(Run_window& window, const Run_re
                                                 std::string_view name)
 {
     try {
-        return record.rule.New_name(name);
+        return record.rule.New_name(name, Facts_at(record, index));
     } catch (const Io_error& error) {
         window.Found_failed(index);
         throw Failure_on_file(error, name, {});
@@ -153,6 +154,31 @@ std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_rec
     }
     window.Renaming_progress(record);
     return count;
+}
+
+// What the rule's fields take of the listed files, before the record is
+// written, as it keeps them: their places in the counter's order, their
+// dates. The window answers the desktop meanwhile, as it does while
+// renaming. False when the user asked to stop.
+bool Gather_facts(Run_window& window, const Open_folder& folder, Run_record& record)
+{
+    if (!record.rule.Needs().Any())
+        return true;
+    const File_dates dates(folder);
+    std::optional<std::vector<Name_facts>> facts = Facts_of_files(
+        record.rule, window.Found_count(),
+        [&](std::size_t row) { return std::optional<std::string_view>(window.Found_name(row)); },
+        [&](std::size_t row, const Facts_needed& needed, Name_facts& row_facts) {
+            dates.Read(window.Found_name(row), needed, row_facts);
+        },
+        [&] {
+            window.Renaming_progress(record);
+            return window.Stop_requested();
+        });
+    if (!facts)
+        return false;
+    record.facts = std::move(*facts);
+    return true;
 }
 
 void Show_count(Run_window& window, std::size_t count, const Open_folder* folder, bool kept_in_history)
@@ -202,6 +228,10 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
         record.rule = Rule_of(window);
+        if (!Gather_facts(window, *folder, record)) {
+            Show_count(window, 0, folder.get(), true);
+            return;
+        }
         std::unique_ptr<Recorded_run> recorded;
         if (history && window.Found_count() > 0) {
             recorded = history->Record_run(record, window);

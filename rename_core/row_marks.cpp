@@ -13,7 +13,7 @@ Row_mark Mark_of_row(const Run_record& record, std::size_t row, std::string_view
         return Row_mark::failed;
     if (Undo_failure_at(record, row))
         return Row_mark::not_given_back;
-    if (row < record.rows_done && Changes_name(name, record))
+    if (row < record.rows_done && Changes_name(row, name, record))
         return Row_mark::renamed;
     return Row_mark::none;
 }
@@ -29,7 +29,7 @@ std::string Tip_of_row(const Run_record& record, std::size_t row, std::string_vi
     }
     const std::string_view heading = failed_row ? ui_text::not_renamed_to : ui_text::renamed_to;
     try {
-        return std::string(heading) + record.rule.New_name(name).value_or("");
+        return std::string(heading) + record.rule.New_name(name, Facts_at(record, row)).value_or("");
     } catch (const std::exception& error) {
         // The new name could not be made (too long): that is the news.
         return std::string(heading) + error.what();

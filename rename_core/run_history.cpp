@@ -244,36 +244,47 @@ void Run_history::Drop_oldest_runs(const std::function<void()>& waiting)
 
 namespace {
 
+// What a record keeps of each row beside its name.
+struct Rows_kept {
+    std::vector<std::uint32_t> fingerprints;
+    std::vector<Name_facts> facts;
+};
+
 // The rows as the run listed them fill the window's list, which is left as
 // it is until they are known to read back whole; rows the window shows
 // already (its own last run, say) are checked, not listed again. The print
-// of each row's file comes back.
-std::vector<std::uint32_t> Read_rows_into(Run_window& window, State_file& file, const Record_heading& heading,
-                                          const std::string& check, bool shown, const std::function<void()>& waiting)
+// of each row's file comes back, with what the rule's fields took of it.
+Rows_kept Read_rows_into(Run_window& window, State_file& file, const Record_heading& heading, const std::string& check,
+                         bool shown, const std::function<void()>& waiting)
 {
-    std::vector<std::uint32_t> fingerprints;
+    Rows_kept kept;
     if (heading.version >= 2)
-        fingerprints.reserve(heading.entry.rows);
-    const auto keep_print = [&](std::uint32_t fingerprint) {
+        kept.fingerprints.reserve(heading.entry.rows);
+    if (heading.rows_have_facts)
+        kept.facts.reserve(heading.entry.rows);
+    const auto keep = [&](std::uint32_t fingerprint, const Name_facts& facts) {
         if (heading.version >= 2)
-            fingerprints.push_back(fingerprint);
+            kept.fingerprints.push_back(fingerprint);
+        if (heading.rows_have_facts)
+            kept.facts.push_back(facts);
     };
     if (shown) {
         Read_rows(
-            file, heading, check, [&](std::string_view, std::uint32_t fingerprint) { keep_print(fingerprint); },
+            file, heading, check,
+            [&](std::string_view, std::uint32_t fingerprint, const Name_facts& facts) { keep(fingerprint, facts); },
             waiting);
-        return fingerprints;
+        return kept;
     }
     const std::string directory = Folder_as_shown(heading.entry.folder_path);
     bool cleared = false;
     try {
         Read_rows(
             file, heading, check,
-            [&](std::string_view name, std::uint32_t fingerprint) {
+            [&](std::string_view name, std::uint32_t fingerprint, const Name_facts& facts) {
                 if (!std::exchange(cleared, true))
                     window.Found_clear();
                 window.Found_append(Join_path(directory, name, native_path_style));
-                keep_print(fingerprint);
+                keep(fingerprint, facts);
             },
             waiting);
     } catch (const Unreadable_record_error&) {
@@ -286,7 +297,7 @@ std::vector<std::uint32_t> Read_rows_into(Run_window& window, State_file& file, 
     if (!cleared)
         window.Found_clear();
     window.Found_listing_done();
-    return fingerprints;
+    return kept;
 }
 
 // The rule a record names; nothing where this build cannot make it (a
@@ -324,9 +335,9 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
         throw Unreadable_record_error(heading ? heading->entry.folder_path : std::string());
     }
     const bool shown = record.record_id == id && window.Found_count() == heading->entry.rows;
-    std::vector<std::uint32_t> fingerprints;
+    Rows_kept kept;
     try {
-        fingerprints = Read_rows_into(window, *file, *heading, check, shown, [&] { window.Renaming_progress(record); });
+        kept = Read_rows_into(window, *file, *heading, check, shown, [&] { window.Renaming_progress(record); });
     } catch (const Unreadable_record_error&) {
         found_unreadable_.insert(id);
         throw Unreadable_record_error(heading->entry.folder_path);
@@ -338,7 +349,8 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
     record.folder_born = heading->folder_born;
     record.time = heading->listed_at;
     record.rule = std::move(*rule);
-    record.fingerprints = std::move(fingerprints);
+    record.fingerprints = std::move(kept.fingerprints);
+    record.facts = std::move(kept.facts);
     record.record_id = id;
     if (const std::optional<State_line>& last = states->last) {
         record.rows_done = last->rows_done;

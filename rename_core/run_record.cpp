@@ -7,18 +7,27 @@
 
 namespace quillot {
 
-std::optional<std::string> Recorded_new_name(std::string_view name, const Run_record& record)
+const Name_facts* Facts_at(const Run_record& record, std::size_t row)
 {
+    return row < record.facts.size() ? &record.facts[row] : nullptr;
+}
+
+std::optional<std::string> Recorded_new_name(std::size_t row, std::string_view name, const Run_record& record)
+{
+    // A rule whose fields take facts the record lacks for row names nothing.
+    const Name_facts* facts = Facts_at(record, row);
+    if (!facts && record.rule.Needs().Any())
+        return std::nullopt;
     try {
-        return record.rule.New_name(name);
+        return record.rule.New_name(name, facts);
     } catch (const Io_error&) {
         return std::nullopt;
     }
 }
 
-bool Changes_name(std::string_view name, const Run_record& record)
+bool Changes_name(std::size_t row, std::string_view name, const Run_record& record)
 {
-    const std::optional<std::string> new_name = Recorded_new_name(name, record);
+    const std::optional<std::string> new_name = Recorded_new_name(row, name, record);
     return new_name && *new_name != name;
 }
 

@@ -21,7 +21,9 @@ struct Undo_failure {
 
 // What a run leaves behind so that it can be taken back. The found list and
 // the run's two texts already give every new name, so this is a few fields,
-// not a table of names.
+// not a table of names; only where the rule's fields take something from
+// each file (its place in the counter's order, its dates) is that kept,
+// row by row.
 struct Run_record {
     std::string folder_path;  // full path of the folder the run renamed in, ending in "/"
     Folder_identity folder;
@@ -49,6 +51,9 @@ struct Run_record {
     // row, 0 where it could not be told; empty for a record written before
     // runs kept them. Undo gives back only a file that still shows it.
     std::vector<std::uint32_t> fingerprints;
+    // What the rule's fields took of each listed file, row by row; empty
+    // where the rule takes nothing.
+    std::vector<Name_facts> facts;
     // Its record in the history, if it has one.
     std::string record_id;
 
@@ -59,11 +64,14 @@ struct Run_record {
 // none: the rule finds nothing in it, or cannot make its new name (too long,
 // a pattern past the library's limit), and the run stopped there before
 // renaming it.
-std::optional<std::string> Recorded_new_name(std::string_view name, const Run_record& record);
+std::optional<std::string> Recorded_new_name(std::size_t row, std::string_view name, const Run_record& record);
 
 // True when the run, once it has reached the file, gives it a name other
 // than its own.
-bool Changes_name(std::string_view name, const Run_record& record);
+bool Changes_name(std::size_t row, std::string_view name, const Run_record& record);
+
+// What the rule's fields take of row's file, or null where they take nothing.
+const Name_facts* Facts_at(const Run_record& record, std::size_t row);
 
 // The print the run found row's file with, or 0 when it was not kept.
 std::uint32_t Fingerprint_at(const Run_record& record, std::size_t row);

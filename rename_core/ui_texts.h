@@ -17,6 +17,14 @@ inline constexpr std::string_view run_button = "Lancer";
 inline constexpr std::string_view every_occurrence_option = "&Toutes les occurrences";
 inline constexpr std::string_view ignore_case_option = "&Ignorer la casse";
 inline constexpr std::string_view regular_expression_option = "&Expression régulière";
+inline constexpr std::string_view fields_option = "&Numéros et dates";
+// The two lists after the options, and their choices in the order of the
+// engine's Name_case and Name_part.
+inline constexpr std::string_view case_label = "&Casse :";
+inline constexpr std::string_view case_choices[] = {"inchangée", "minuscules", "MAJUSCULES",
+                                                    "Première Lettre De Chaque Mot", "Première lettre du nom"};
+inline constexpr std::string_view part_label = "&Partie du nom :";
+inline constexpr std::string_view part_choices[] = {"le nom entier", "le nom sans l'extension", "l'extension seule"};
 inline constexpr std::string_view credit_line = "© Quillot";
 inline constexpr std::string_view undo_command = "Annuler le renommage";
 inline constexpr std::string_view help_command = "Aide";
@@ -54,6 +62,10 @@ inline constexpr std::string_view clear_history_question =
 inline constexpr std::string_view every_occurrence_said = "toutes les occurrences";
 inline constexpr std::string_view ignore_case_said = "casse ignorée";
 inline constexpr std::string_view regular_expression_said = "expression régulière";
+inline constexpr std::string_view fields_said = "numéros et dates";
+inline constexpr std::string_view cases_said[] = {"", "en minuscules", "en majuscules", "chaque mot en capitale",
+                                                  "première lettre en capitale"};
+inline constexpr std::string_view parts_said[] = {"", "nom sans l'extension", "extension seule"};
 inline constexpr std::string_view history_columns[] = {"Date", "Répertoire", "Remplacement", "Fichiers", "Annulé"};
 
 // The run's and the undo's boxes.
@@ -87,12 +99,32 @@ inline constexpr std::string_view long_name_on_unsafe_driver =
     "pilote FAT du système (mount -t vfat) pour ce renommage";
 inline constexpr std::string_view match_limit_reached =
     "Chercher dans ce nom demande trop de calcul : l'expression régulière n'y est pas appliquée";
+inline constexpr std::string_view no_date_taken = "Pas de date de prise de vue";
+inline constexpr std::string_view bad_date_taken = "La date de prise de vue n'est pas une date";
+inline constexpr std::string_view counter_negative = "Le compteur serait négatif";
+inline constexpr std::string_view counter_too_wide = "Le compteur aurait plus de 18 chiffres";
+// The same, naming the file.
+inline constexpr std::string_view has_no_date_taken = " n'a pas de date de prise de vue";
+inline constexpr std::string_view date_taken_of = "La date de prise de vue de ";
+inline constexpr std::string_view is_no_date = " n'est pas une date";
+inline constexpr std::string_view counter_of = "Le compteur de ";
+inline constexpr std::string_view would_be_negative = " serait négatif";
+inline constexpr std::string_view would_be_too_wide = " aurait plus de 18 chiffres";
 
 // A search text or a replacement that makes no rule, and where.
 inline constexpr std::string_view bad_expression = "L'expression régulière est incorrecte ";
 inline constexpr std::string_view bad_replacement = "Le remplacement est incorrect ";
 inline constexpr std::string_view at_the_end = "à la fin";
 inline constexpr std::string_view at_character = "au caractère ";
+inline constexpr std::string_view bad_group_reference =
+    "une référence s'écrit $N, ${N}, $nom ou ${nom}, et $$ pour un dollar";
+inline constexpr std::string_view no_such_group = "l'expression n'a pas ce groupe";
+inline constexpr std::string_view lone_closing_brace = "une accolade fermante seule (}} pour une accolade)";
+inline constexpr std::string_view field_not_closed = "une accolade ouverte n'est pas fermée ({{ pour une accolade)";
+inline constexpr std::string_view bad_counter =
+    "le compteur s'écrit {n}, {n:DÉBUT} ou {n:DÉBUT:PAS}, de 18 chiffres au plus";
+inline constexpr std::string_view bad_date_format = "un format de date ne connaît que %Y %y %m %d %H %M %S %j et %%";
+inline constexpr std::string_view unknown_field = "champ inconnu (les champs sont {n}, {date}, {taken}, {name} et {ext})";
 
 // What the opening of a folder put right of a killed run.
 inline constexpr std::string_view crash_repairs_heading =

@@ -98,7 +98,7 @@ private:
     bool Is_runs_own_file(std::size_t row) const
     {
         const std::uint32_t print = Fingerprint_at(record_, row);
-        const std::optional<std::string> new_name = Recorded_new_name(window_.Found_name(row), record_);
+        const std::optional<std::string> new_name = Recorded_new_name(row, window_.Found_name(row), record_);
         const std::optional<File_identity> identity = new_name ? folder_.Identity_of(*new_name) : std::nullopt;
         return print != 0 && identity && Is_listed_file(record_, row, *identity);
     }
@@ -109,7 +109,7 @@ private:
     std::optional<int> Give_back(std::size_t row, Counted counted)
     {
         const std::string_view name = window_.Found_name(row);
-        const std::optional<std::string> new_name = Recorded_new_name(name, record_);
+        const std::optional<std::string> new_name = Recorded_new_name(row, name, record_);
         if (!new_name || *new_name == name)
             return std::nullopt;
         if (Fingerprint_at(record_, row) != 0) {
@@ -162,7 +162,7 @@ private:
 // print where the record keeps one, else by its name.
 bool Holds_renamed_file(const Open_folder& folder, const Run_record& record, std::size_t row, std::string_view name)
 {
-    const std::optional<std::string> new_name = Recorded_new_name(name, record);
+    const std::optional<std::string> new_name = Recorded_new_name(row, name, record);
     if (Fingerprint_at(record, row) == 0)
         return folder.Holds(*new_name);
     const std::optional<File_identity> identity = folder.Identity_of(*new_name);
@@ -203,7 +203,7 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
     std::size_t reached_end = 0;
     std::erase_if(sample, [&](Sampled& sampled) {
         const std::string_view name = window.Found_name(sampled.row);
-        if (!Changes_name(name, record))
+        if (!Changes_name(sampled.row, name, record))
             return true;
         sampled.present = Holds_renamed_file(folder, record, sampled.row, name);
         if (sampled.present)

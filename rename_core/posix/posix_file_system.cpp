@@ -100,6 +100,14 @@ public:
         return fstatat(dirfd(directory_.get()), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     }
 
+    std::optional<std::int64_t> Modified_time(std::string_view name) const override
+    {
+        struct stat status;
+        if (fstatat(dirfd(directory_.get()), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        return static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    }
+
     std::string Full_path() const override { return Full_path_of(dirfd(directory_.get())); }
 
 private:

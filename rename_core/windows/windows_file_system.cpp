@@ -210,6 +210,24 @@ public:
                              information.dwVolumeSerialNumber, 0};
     }
 
+    // FILETIME counts 100 ns from 1601.
+    std::optional<std::int64_t> Modified_time(std::string_view name) const override
+    {
+        std::wstring path;
+        try {
+            path = base_ + Wide_string_of(name);
+        } catch (const Io_error&) {
+            return std::nullopt;
+        }
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+            return std::nullopt;
+        const std::uint64_t ticks =
+            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        constexpr std::int64_t ticks_from_1601_to_1970 = 116'444'736'000'000'000;
+        return (static_cast<std::int64_t>(ticks) - ticks_from_1601_to_1970) / 10'000'000;
+    }
+
     std::string Full_path() const override
     {
         std::wstring path = base_;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quillot {
+
+// The case a run gives the new names of the files its search finds.
+enum class Name_case : unsigned char {
+    unchanged,
+    lower,          // "minuscules"
+    upper,          // "MAJUSCULES"
+    each_word,      // "Première Lettre De Chaque Mot"
+    first_letter,   // "Première lettre du nom"
+};
+
+// Names are UTF-8 where they are anything: each character of the Basic
+// Multilingual Plane changes by Unicode's simple mappings (one character
+// for one, so "ß" stays "ß" in upper case and a name keeps its length in
+// characters); bytes that code no such character stay as they are.
+
+// The character a valid sequence of two or three bytes at text[index]
+// codes, and its length; nothing where the bytes code none.
+std::optional<std::pair<char32_t, std::size_t>> Character_at(std::string_view text, std::size_t index);
+void Append_utf8(std::string& out, char32_t code);
+
+char32_t Simple_upper_case(char32_t code);
+char32_t Simple_lower_case(char32_t code);
+// The ASCII letter a letter with marks is made of ("é": "e"), or itself.
+char32_t Base_letter(char32_t code);
+
+// The text in the case asked for. A word starts at a letter that follows
+// neither a letter nor a digit nor an apostrophe.
+std::string In_case(std::string_view text, Name_case name_case);
+
+// The name with each letter made upper case as a case-folding file system
+// compares them (exFAT's and NTFS's up-case tables hold Unicode's simple
+// upper case): two names it takes for one fold alike.
+std::string Case_folded(std::string_view name);
+
+}  // namespace quillot
