@@ -81,8 +81,8 @@ Replacement::Replacement(std::string_view text, const Rule_options& options, con
             pending += text[at++];
     }
     Flush(pending);
-    plain_ = pieces_.size() <= 1;
-    plain_text_ = pieces_.empty() ? std::string() : pieces_.front().text;
+    plain_ = pieces_.empty() || (pieces_.size() == 1 && pieces_.front().kind == Kind::text);
+    plain_text_ = plain_ && !pieces_.empty() ? pieces_.front().text : std::string();
 }
 
 void Replacement::Flush(std::string& pending)

@@ -32,7 +32,7 @@ Run_outcome Run_and_tell(File_system& file_system, const std::string& directory,
     Recording_run_window window;
     window.directory = directory;
     window.search = rule.Search();
-    window.replacement = rule.Replacement();
+    window.replacement = rule.Replacement_text();
     window.options = rule.Options();
     Run_record record;
     Run_outcome outcome;
@@ -48,7 +48,7 @@ Run_outcome Run_and_tell(File_system& file_system, const std::string& directory,
         if (!window.failed_rows.empty() && window.failed_rows.back() == row)
             verdict = Row_verdict::failed;
         else if (row < record.rows_done)
-            verdict = Changes_name(name, record) ? Row_verdict::renamed : Row_verdict::unchanged;
+            verdict = Changes_name(row, name, record) ? Row_verdict::renamed : Row_verdict::unchanged;
         outcome.verdicts.push_back(verdict);
     }
     return outcome;
@@ -121,7 +121,7 @@ TEST(Preview_test, VerdictOfEveryRowIsWhatTheRunThenDoes)
         const Rename_rule rule = Random_rule(random, false);
         Expect_preview_is_the_run(
             file_system, folder.path(), rule,
-            "folder " + std::to_string(folder_number) + ", " + rule.Search() + " -> " + rule.Replacement());
+            "folder " + std::to_string(folder_number) + ", " + rule.Search() + " -> " + rule.Replacement_text());
     }
 }
 
@@ -251,7 +251,7 @@ TEST(Preview_test, CasePairsOnAFileSystemThatFoldsCase)
         const Rename_rule rule = Random_rule(random, true);
         Expect_preview_is_the_run(
             file_system, "/folded", rule,
-            "folder " + std::to_string(folder_number) + ", " + rule.Search() + " -> " + rule.Replacement());
+            "folder " + std::to_string(folder_number) + ", " + rule.Search() + " -> " + rule.Replacement_text());
     }
 }
 

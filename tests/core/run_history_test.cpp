@@ -669,7 +669,7 @@ std::string Record_of_version(int version, const Open_folder& open)
 // is read back, the history tells the run taken back, every file back.
 TEST_F(Run_history_test, RecordOfEachVersionIsTakenBackAndStaysReadable)
 {
-    for (const int version : {1, 2, 3}) {
+    for (const int version : {1, 2, 3, 4}) {
         for (const bool stopped_first : {false, true}) {
             const std::string label = "version " + std::to_string(version) + (stopped_first ? ", stopped" : "");
             history.Forget_all();

@@ -73,7 +73,7 @@ TEST_P(Undo_test, GivesBackEveryFileItCanAndRetriesTheOthers)
     std::vector<int> codes;
     for (const Undo_failure& failure : record.undo_failures) {
         codes.push_back(failure.code);
-        EXPECT_TRUE(Changes_name(window.Found_name(failure.row), record));
+        EXPECT_TRUE(Changes_name(failure.row, window.Found_name(failure.row), record));
     }
     // In listing order, which is the file system's.
     std::sort(codes.begin(), codes.end());

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         quillot::Read_rows(
             file, *heading, check,
-            [&](std::string_view name, std::uint32_t) {
+            [&](std::string_view name, std::uint32_t, const quillot::Name_facts&) {
                 if (name.empty() || name.find('/') != std::string_view::npos || ++read > rows)
                     std::abort();
             },

@@ -37,7 +37,7 @@ void Check(const quillot::Rename_rule& rule, const std::string& name)
             std::abort();
         const quillot::Rule_options& options = rule.Options();
         if (new_name && options.every_occurrence && !options.ignore_case && !options.regular_expression &&
-            *new_name != Reference_replace_all(name, rule.Search(), rule.Replacement()))
+            *new_name != Reference_replace_all(name, rule.Search(), rule.Replacement_text()))
             std::abort();
     } catch (const quillot::Io_error& error) {
         if (error.code() != quillot::io_code::name_too_long && error.code() != quillot::io_code::match_limit_reached)

@@ -1,0 +1,272 @@
+#include "rename_core/date_taken.h"
+#include "rename_core/io_error.h"
+#include "rename_core/letter_case.h"
+#include "rename_core/name_parts.h"
+#include "rename_core/natural_order.h"
+#include "rename_core/rename_rule.h"
+#include "rename_core/wall_clock.h"
+#include "support/exif_pictures.h"
+#include "support/io_error_code.h"
+#include "support/temp_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace quillot {
+namespace {
+
+using testing::Temp_directory;
+
+constexpr Rule_options fields{.fields = true};
+constexpr Rule_options regex{.regular_expression = true};
+constexpr Rule_options regex_fields{.regular_expression = true, .fields = true};
+constexpr Rule_options stem_fields{.fields = true, .part = Name_part::stem};
+
+// 2023-05-01 14:32:10 on the wall clock.
+constexpr std::int64_t may_first = 1682951530;
+
+struct Made_name_case {
+    const char* label;
+    Rule_options options;
+    std::string name;
+    std::string search;
+    std::string replacement;
+    Name_facts facts;
+    std::optional<std::string> expected;  // nothing: the rule finds nothing
+    int code = 0;                         // the row's refusal, where it has one
+};
+
+const Made_name_case made_name_cases[] = {
+    {"counter from 1", fields, "a.jpg", "a", "{n}", {.place = 0}, "1.jpg"},
+    {"counter's place", fields, "a.jpg", "a", "{n}", {.place = 41}, "42.jpg"},
+    {"counter padded as its start", fields, "a.jpg", "a", "V_{n:001}", {.place = 1}, "V_002.jpg"},
+    {"counter outgrows its width", fields, "a.jpg", "a", "{n:001}", {.place = 999}, "1000.jpg"},
+    {"counter from 10", fields, "a", "a", "{n:10}", {.place = 3}, "13"},
+    {"counter's step", fields, "a", "a", "{n:0:5}", {.place = 3}, "15"},
+    {"counter's step down", fields, "a", "a", "{n:100:-10}", {.place = 3}, "070"},
+    {"counter below 0", fields, "a", "a", "{n:1:-1}", {.place = 2}, std::nullopt, io_code::counter_negative},
+    {"counter past 18 digits", fields, "a", "a", "{n:999999999999999999}", {.place = 1}, std::nullopt,
+     io_code::counter_too_wide},
+    {"braces doubled are braces", fields, "a", "a", "{{n}}", {}, "{n}"},
+    {"braces plain without fields", {}, "a", "a", "{n}", {}, "{n}"},
+    {"name and extension", fields, "photo.jpg", "photo", "{ext}-{name}", {}, "jpg-photo.jpg"},
+    {"no extension", fields, "README", "READ", "[{ext}]", {}, "[]ME"},
+    {"modification date", fields, "a.jpg", "a", "{date}", {.modified = may_first}, "2023-05-01.jpg"},
+    {"date taken formatted", fields, "DSC0042.JPG", "DSC0042", "{taken:%Y-%m-%d %H.%M.%S}", {.taken = may_first},
+     "2023-05-01 14.32.10.JPG"},
+    {"no date taken", fields, "a.jpg", "a", "{taken}", {.taken_fault = io_code::no_date_taken}, std::nullopt,
+     io_code::no_date_taken},
+    {"empty search: the whole part", stem_fields, "IMG_2.jpg", "", "Vacances_{n:001}", {.place = 4},
+     "Vacances_005.jpg"},
+    {"empty search, fields off: nothing", {}, "a", "", "b", {}, std::nullopt},
+    {"fields beside groups", regex_fields, "IMG_7.jpg", R"(IMG_(\d+))", "{n:01}_$1", {.place = 2}, "03_7.jpg"},
+    {"case escapes: upper until E", regex, "abc_def", "(abc)_(def)", R"(\U$1\E_$2)", {}, "ABC_def"},
+    {"case escapes: lower", regex, "ÉTÉ.TXT", R"(^(.*)\.)", R"(\L$1.)", {}, "été.TXT"},
+    {"case escapes: next character", regex, "jean dupont", R"((\w+) (\w+))", R"(\u$2 \u$1)", {}, "Dupont Jean"},
+    {"case escapes: lower first", regex, "ABC", "(ABC)", R"(\l$1)", {}, "aBC"},
+    {"backslash doubled", regex, "a", "a", R"(x\\y)", {}, R"(x\y)"},
+    {"other backslash as it is", regex, "a", "a", R"(x\ny)", {}, R"(x\ny)"},
+    {"case escapes over a field", regex_fields, "a.jpg", "^a", R"(\U{ext})", {}, "JPG.jpg"},
+};
+
+TEST(Made_names_test, EachFieldMakesItsPartOfTheName)
+{
+    for (const Made_name_case& c : made_name_cases) {
+        const Rename_rule rule(c.search, c.replacement, c.options);
+        if (c.code != 0) {
+            EXPECT_EQ(testing::Io_error_code_of([&] { rule.New_name(c.name, &c.facts); }), c.code) << c.label;
+            continue;
+        }
+        EXPECT_EQ(rule.New_name(c.name, &c.facts), c.expected) << c.label;
+    }
+}
+
+TEST(Made_names_test, WhatAFieldTakesOfAFileIsAskedOnlyWhereItIsUsed)
+{
+    EXPECT_FALSE(Rename_rule("a", "{n}", {}).Needs().Any());
+    EXPECT_FALSE(Rename_rule("a", "{name}", fields).Needs().Any());
+    const Facts_needed needs = Rename_rule("a", "{n}{date}{taken}", fields).Needs();
+    EXPECT_TRUE(needs.place && needs.modified && needs.taken);
+    EXPECT_TRUE(Rename_rule("a", "{date:%Y}", fields).Needs().modified);
+    // Asked without them, the rule makes no name up.
+    EXPECT_EQ(testing::Io_error_code_of([] { Rename_rule("a", "{n}", fields).New_name("a"); }),
+              io_code::invalid_parameter);
+}
+
+struct Refused_replacement {
+    const char* label;
+    Rule_options options;
+    std::string replacement;
+    std::string message_start;
+};
+
+const Refused_replacement refused_replacements[] = {
+    {"unknown field", fields, "x{nom}", "Le remplacement est incorrect au caractère 2 : champ inconnu"},
+    {"unclosed brace", fields, "a{n", "Le remplacement est incorrect au caractère 2 : une accolade ouverte"},
+    {"brace inside a field", fields, "{n{n}}", "Le remplacement est incorrect au caractère 1 : une accolade ouverte"},
+    {"lone closing brace", fields, "a}", "Le remplacement est incorrect au caractère 2 : une accolade fermante"},
+    {"unknown date letter", fields, "{date:%Y-%q}", "Le remplacement est incorrect au caractère 10 : un format"},
+    {"percent at the end", fields, "{taken:%}", "Le remplacement est incorrect au caractère 8 : un format"},
+    {"counter's start not a number", fields, "{n:x}", "Le remplacement est incorrect au caractère 1 : le compteur"},
+    {"counter's start negative", fields, "{n:-1}", "Le remplacement est incorrect au caractère 1 : le compteur"},
+    {"counter past 18 digits", fields, "{n:0000000000000000001}",
+     "Le remplacement est incorrect au caractère 1 : le compteur"},
+    {"counter's step empty", fields, "{n:1:}", "Le remplacement est incorrect au caractère 1 : le compteur"},
+    {"name takes no format", fields, "{name:x}", "Le remplacement est incorrect au caractère 1 : champ inconnu"},
+};
+
+TEST(Made_names_test, MalformedFieldIsRefusedNamingItsPlace)
+{
+    for (const Refused_replacement& c : refused_replacements) {
+        try {
+            Rename_rule("a", c.replacement, c.options);
+            EXPECT_TRUE(c.message_start.empty()) << c.label << ": no refusal";
+        } catch (const Rule_error& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(c.message_start)) << c.label << ": " << error.what();
+        }
+    }
+}
+
+struct Case_change {
+    Name_case name_case;
+    std::string text;
+    std::string expected;
+};
+
+const Case_change case_changes[] = {
+    {Name_case::lower, "PHOTO.JPG", "photo.jpg"},
+    {Name_case::lower, "ÉTÉ À NOËL", "été à noël"},
+    {Name_case::upper, "été à noël", "ÉTÉ À NOËL"},
+    // One character for one: the sharp s has no single capital but its own.
+    {Name_case::upper, "straße", "STRAßE"},
+    {Name_case::lower, "GROẞ", "groß"},
+    {Name_case::each_word, "le petit-prince d'été_2023 vol.2", "Le Petit-Prince D'été_2023 Vol.2"},
+    {Name_case::each_word, "ÉCOLE DU SOIR", "École Du Soir"},
+    {Name_case::first_letter, "2023 LE VOYAGE", "2023 Le voyage"},
+    {Name_case::first_letter, "élan VITAL", "Élan vital"},
+    {Name_case::lower, "caf\xc3_X", "caf\xc3_x"},  // a byte that codes no character stays
+    {Name_case::unchanged, "MiXeD", "MiXeD"},
+};
+
+TEST(Made_names_test, CaseOverAsciiAccentsAndSharpS)
+{
+    for (const Case_change& c : case_changes)
+        EXPECT_EQ(In_case(c.text, c.name_case), c.expected) << c.text;
+}
+
+struct Part_case {
+    std::string name;
+    std::string stem;
+    std::string extension;
+};
+
+const Part_case part_cases[] = {
+    {"photo.jpg", "photo", "jpg"},  {"README", "README", ""},        {".bashrc", ".bashrc", ""},
+    {"notes.", "notes.", ""},       {"archive.tar.gz", "archive.tar", "gz"}, {".config.old", ".config", "old"},
+    {"a..b", "a.", "b"},
+};
+
+TEST(Made_names_test, ExtensionIsWhatFollowsTheLastDot)
+{
+    for (const Part_case& c : part_cases) {
+        EXPECT_EQ(Stem_of(c.name), c.stem) << c.name;
+        EXPECT_EQ(Extension_of(c.name), c.extension) << c.name;
+    }
+}
+
+struct Part_rule_case {
+    Rule_options options;
+    std::string name;
+    std::string search;
+    std::string replacement;
+    std::optional<std::string> expected;
+};
+
+const Part_rule_case part_rule_cases[] = {
+    // The search sees the part alone.
+    {{.part = Name_part::stem}, "jpg.jpg", "jpg", "x", "x.jpg"},
+    {{.part = Name_part::extension}, "jpg.jpg", "jpg", "png", "jpg.png"},
+    {{.part = Name_part::extension}, "README", "R", "x", std::nullopt},
+    {{.part = Name_part::extension}, ".bashrc", "bash", "x", std::nullopt},
+    // An extension made empty takes its dot.
+    {{.part = Name_part::extension}, "a.txt", "txt", "", "a"},
+    // Case over the part alone.
+    {{.name_case = Name_case::lower, .part = Name_part::extension}, "PHOTO.JPG", "", "", "PHOTO.jpg"},
+    {{.name_case = Name_case::lower}, "PHOTO.JPG", "", "", "photo.jpg"},
+    {{.name_case = Name_case::each_word, .part = Name_part::stem}, "mon voyage.JPG", "", "", "Mon Voyage.JPG"},
+    // A case beside a search: only the files it finds.
+    {{.name_case = Name_case::upper}, "abc", "x", "y", std::nullopt},
+    {{.name_case = Name_case::upper}, "abc", "b", "x", "AXC"},
+};
+
+TEST(Made_names_test, SearchReplacementAndCaseApplyToThePartAlone)
+{
+    for (const Part_rule_case& c : part_rule_cases) {
+        const Rename_rule rule(c.search, c.replacement, c.options);
+        EXPECT_EQ(rule.New_name(c.name), c.expected) << c.name << " " << c.search;
+        EXPECT_EQ(rule.Matches(c.name), c.expected.has_value()) << c.name << " " << c.search;
+    }
+}
+
+TEST(Made_names_test, NaturalOrderIsAFileManagers)
+{
+    const std::pair<std::string, std::string> before[] = {
+        {"IMG_2.jpg", "IMG_10.jpg"}, {"img_1.JPG", "IMG_2.jpg"},   {"a9", "a010"},     {"ete", "été2"},
+        {"été", "ETF"},              {"file", "file1"},            {"x01", "x1"},      {"B", "b"},
+        {"a_2", "a_2b"},             {"Zèbre", "zebu"},            {"9a", "10"},
+    };
+    for (const auto& [left, right] : before) {
+        EXPECT_TRUE(Naturally_before(left, right)) << left << " < " << right;
+        EXPECT_FALSE(Naturally_before(right, left)) << right << " !< " << left;
+    }
+    EXPECT_EQ(Natural_places({"IMG_10", "img_1", "IMG_2"}), (std::vector<std::uint32_t>{2, 0, 1}));
+}
+
+TEST(Made_names_test, EveryDateLetter)
+{
+    // 2024-02-29 07:08:09, day 60 of a leap year.
+    std::int64_t time = 0;
+    ASSERT_TRUE(Wall_clock_of(2024, 2, 29, 7, 8, 9, time));
+    EXPECT_EQ(Formatted_date(time, "%Y|%y|%m|%d|%H|%M|%S|%j|%%|x"), "2024|24|02|29|07|08|09|060|%|x");
+    ASSERT_TRUE(Wall_clock_of(1969, 12, 31, 23, 59, 59, time));
+    EXPECT_EQ(Formatted_date(time, "%Y-%m-%d %H:%M:%S %j"), "1969-12-31 23:59:59 365");
+    for (const auto& [year, month, day] : {std::tuple{0, 0, 0}, {2023, 2, 29}, {2023, 4, 31}, {2023, 13, 1}})
+        EXPECT_FALSE(Wall_clock_of(year, month, day, 0, 0, 0, time)) << year << "-" << month << "-" << day;
+    EXPECT_EQ(Bad_date_format_at("%Y-%q"), 3U);
+    EXPECT_EQ(Bad_date_format_at("%Y %%"), std::string_view::npos);
+}
+
+struct Picture_case {
+    const char* label;
+    std::string content;
+    Date_taken expected;
+};
+
+TEST(Made_names_test, DateTakenFromThePicturesOwnMetadata)
+{
+    using testing::Jpeg_with_exif;
+    const std::string good = Jpeg_with_exif({{0x9003, "2023:05:01 14:32:10"}});
+    const Picture_case cases[] = {
+        {"original", good, {may_first, 0}},
+        {"digitized alone", Jpeg_with_exif({{0x9004, "2023:05:01 14:32:10"}}), {may_first, 0}},
+        {"original before digitized", Jpeg_with_exif({{0x9004, "2020:01:01 00:00:00"}, {0x9003, "2023:05:01 14:32:10"}}),
+         {may_first, 0}},
+        {"zeros", Jpeg_with_exif({{0x9003, "0000:00:00 00:00:00"}}), {0, io_code::bad_date_taken}},
+        {"garbage", Jpeg_with_exif({{0x9003, "le 1er mai 2023 ..."}}), {0, io_code::bad_date_taken}},
+        {"no EXIF", testing::Jpeg_without_exif(), {0, io_code::no_date_taken}},
+        {"cut short", good.substr(0, good.size() / 2), {0, io_code::no_date_taken}},
+        {"not a picture", "plain text, no picture", {0, io_code::no_date_taken}},
+    };
+    Temp_directory folder;
+    for (const Picture_case& c : cases) {
+        folder.Create_file("p.jpg", c.content);
+        const Date_taken taken = Read_date_taken(folder.File_path("p.jpg"));
+        EXPECT_EQ(taken.fault, c.expected.fault) << c.label;
+        EXPECT_EQ(taken.time, c.expected.time) << c.label;
+    }
+}
+
+}  // namespace
+}  // namespace quillot

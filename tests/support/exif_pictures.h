@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillot::testing {
+
+// The smallest JPEG files Exiv2 reads as such, made byte by byte: a start
+// of image, an EXIF block (APP1) where asked, an end of image.
+
+inline void Append_16(std::string& out, unsigned value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+
+inline void Append_32(std::string& out, std::uint32_t value)
+{
+    Append_16(out, value & 0xffff);
+    Append_16(out, value >> 16);
+}
+
+// A JPEG whose EXIF block holds, in its EXIF sub-IFD, each tag given with
+// its ASCII value (0x9003 DateTimeOriginal, 0x9004 DateTimeDigitized).
+inline std::string Jpeg_with_exif(const std::vector<std::pair<unsigned, std::string>>& tags)
+{
+    // TIFF, little-endian: IFD0 with one entry pointing at the EXIF IFD.
+    std::string tiff = "II";
+    Append_16(tiff, 42);
+    Append_32(tiff, 8);
+    Append_16(tiff, 1);
+    Append_16(tiff, 0x8769);
+    Append_16(tiff, 4);  // LONG
+    Append_32(tiff, 1);
+    const std::uint32_t exif_ifd = 8 + 2 + 12 + 4;
+    Append_32(tiff, exif_ifd);
+    Append_32(tiff, 0);
+    const std::uint32_t values = exif_ifd + 2 + 12 * static_cast<std::uint32_t>(tags.size()) + 4;
+    std::string data;
+    Append_16(tiff, static_cast<unsigned>(tags.size()));
+    for (const auto& [tag, value] : tags) {
+        Append_16(tiff, tag);
+        Append_16(tiff, 2);  // ASCII
+        Append_32(tiff, static_cast<std::uint32_t>(value.size() + 1));
+        Append_32(tiff, values + static_cast<std::uint32_t>(data.size()));
+        data += value;
+        data += '\0';
+    }
+    Append_32(tiff, 0);
+    tiff += data;
+    std::string jpeg = "\xff\xd8\xff\xe1";
+    const std::size_t length = 2 + 6 + tiff.size();
+    jpeg += static_cast<char>(length >> 8);
+    jpeg += static_cast<char>(length & 0xff);
+    jpeg += std::string("Exif\0\0", 6);
+    jpeg += tiff;
+    return jpeg + "\xff\xd9";
+}
+
+inline std::string Jpeg_without_exif()
+{
+    return std::string("\xff\xd8\xff\xe0\x00\x10JFIF\0\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xd9", 22);
+}
+
+}  // namespace quillot::testing
