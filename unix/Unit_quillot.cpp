@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -94,9 +95,9 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
     setAutoFillBackground(true);
     setAcceptDrops(true);
     move(552, 307);
-    // The classic window's size, and below it a row for the rule's options
-    // and the preview's line.
-    resize(814, 462);
+    // The classic window's size, and below it a row for the rule's options,
+    // the preview's line and a row for the case and the part of the name.
+    resize(814, 490);
 
     Create_controls();
     Create_rule_options();
@@ -163,6 +164,23 @@ void TForm1::Create_rule_options()
     CheckBox_every_occurrence = make(quillot::ui_text::every_occurrence_option);
     CheckBox_ignore_case = make(quillot::ui_text::ignore_case_option);
     CheckBox_regular_expression = make(quillot::ui_text::regular_expression_option);
+    CheckBox_fields = make(quillot::ui_text::fields_option);
+    left = 16;
+    const auto make_list = [this, &left](std::string_view caption, const auto& choices, QLabel*& label) {
+        label = Make_label(this, Text_of(caption), {left, 466, 0, 18}, Ms_sans_serif_font(11));
+        label->resize(label->sizeHint().width(), 18);
+        left += label->width() + 6;
+        auto* list = new QComboBox(this);
+        for (const std::string_view choice : choices)
+            list->addItem(Text_of(choice));
+        list->setGeometry(left, 463, list->sizeHint().width(), 22);
+        left += list->width() + 24;
+        label->setBuddy(list);
+        list->setAccessibleName(label->text().remove('&').chopped(2));
+        return list;
+    };
+    ComboBox_case = make_list(quillot::ui_text::case_label, quillot::ui_text::case_choices, Label_case);
+    ComboBox_part = make_list(quillot::ui_text::part_label, quillot::ui_text::part_choices, Label_part);
 }
 
 // The preview starts with the window, on its empty fields, and shows in the
@@ -257,8 +275,11 @@ void TForm1::Connect_handlers()
             [this] { Report_errors([this] { Action_historyTriggered(Action_history); }); });
     for (QLineEdit* field : {Edit_find_path, Edit_file_search, Edit_file_replace})
         connect(field, &QLineEdit::textChanged, this, &TForm1::Preview_fields_changed);
-    for (QCheckBox* option : {CheckBox_every_occurrence, CheckBox_ignore_case, CheckBox_regular_expression})
+    for (QCheckBox* option :
+         {CheckBox_every_occurrence, CheckBox_ignore_case, CheckBox_regular_expression, CheckBox_fields})
         connect(option, &QCheckBox::toggled, this, &TForm1::Preview_fields_changed);
+    for (QComboBox* list : {ComboBox_case, ComboBox_part})
+        connect(list, &QComboBox::currentIndexChanged, this, &TForm1::Preview_fields_changed);
     Preview_fields_changed();
 }
 
@@ -272,6 +293,9 @@ void TForm1::Set_tab_order()
     setTabOrder(Button_run, CheckBox_every_occurrence);
     setTabOrder(CheckBox_every_occurrence, CheckBox_ignore_case);
     setTabOrder(CheckBox_ignore_case, CheckBox_regular_expression);
+    setTabOrder(CheckBox_regular_expression, CheckBox_fields);
+    setTabOrder(CheckBox_fields, ComboBox_case);
+    setTabOrder(ComboBox_case, ComboBox_part);
 }
 
 void TForm1::Update_undo_action()
@@ -407,8 +431,12 @@ std::string TForm1::Replacement_text()
 
 quillot::Rule_options TForm1::Rule_options_chosen()
 {
-    return {CheckBox_every_occurrence->isChecked(), CheckBox_ignore_case->isChecked(),
-            CheckBox_regular_expression->isChecked()};
+    return {CheckBox_every_occurrence->isChecked(),
+            CheckBox_ignore_case->isChecked(),
+            CheckBox_regular_expression->isChecked(),
+            CheckBox_fields->isChecked(),
+            static_cast<quillot::Name_case>(ComboBox_case->currentIndex()),
+            static_cast<quillot::Name_part>(ComboBox_part->currentIndex())};
 }
 
 void TForm1::Found_clear()

@@ -18,6 +18,7 @@ struct Preview_shown;
 }
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +56,13 @@ public:
     QCheckBox* CheckBox_every_occurrence;
     QCheckBox* CheckBox_ignore_case;
     QCheckBox* CheckBox_regular_expression;
+    QCheckBox* CheckBox_fields;
+    // The case of the new names and the part of the name the rule works
+    // on, under the preview's line: "inchangée" and "le nom entier" at start.
+    QLabel* Label_case;
+    QComboBox* ComboBox_case;
+    QLabel* Label_part;
+    QComboBox* ComboBox_part;
     // What "Lancer" would do, in one line under the options.
     QLabel* Label_preview;
     // "Annuler le renommage": in the found list's context menu, and Ctrl+Z

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -379,17 +380,50 @@ private slots:
         QCOMPARE(form.ListBox_file_found->model()->rowCount(), 0);
     }
 
+    // The fourth option and the two lists (their Alt letters are pressed
+    // end to end, where the desktop's keys reach them): the preview shows
+    // the names made, and "Lancer" gives them.
+    void names_made_are_previewed_then_given()
+    {
+        Temp_directory folder;
+        for (const char* name : {"IMG_10.JPG", "IMG_2.JPG"})
+            folder.Create_file(name);
+        TForm1 form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "", "Vacances_{n:01}"));
+        QTRY_COMPARE(form.Label_preview->text(), QString("Aucun fichier ne sera renommé"));
+        form.CheckBox_fields->setChecked(true);
+        form.ComboBox_part->setFocus();
+        QTest::keyClick(form.ComboBox_part, Qt::Key_Down);
+        form.ComboBox_case->setFocus();
+        QTest::keyClick(form.ComboBox_case, Qt::Key_M);
+        QCOMPARE(form.ComboBox_case->currentText(), QString("minuscules"));
+        QCOMPARE(form.ComboBox_part->accessibleName(), QString("Partie du nom"));
+        QTRY_COMPARE(form.Label_preview->text(), QString("2 fichiers seront renommés"));
+        const QAbstractItemModel* rows = form.ListBox_file_found->model();
+        QStringList new_names;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            new_names << rows->index(row, 0).data().toString();
+        QVERIFY2(new_names.join("|").contains("vacances_02.JPG"), qPrintable(new_names.join("|")));
+        Box_answerer seen;
+        Press_run(form);
+        QTRY_VERIFY(seen.shown);
+        QCOMPARE(folder.Names(), (std::vector<std::string>{"vacances_01.JPG", "vacances_02.JPG"}));
+        QCOMPARE(folder.Content("vacances_02.JPG"), std::string("IMG_10.JPG"));
+    }
+
     void tab_order_starts_in_path_field()
     {
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(QApplication::focusWidget(), form.Edit_find_path);
-        const QList<QWidget*> expected = {form.Edit_file_search,     form.Edit_file_replace,
+        const QList<QWidget*> expected = {form.Edit_file_search, form.Edit_file_replace,
                                           form.ListBox_file_found,   form.DirectoryOutline1,
                                           form.Button_run,           form.CheckBox_every_occurrence,
                                           form.CheckBox_ignore_case, form.CheckBox_regular_expression,
-                                          form.Edit_find_path};
+                                          static_cast<QWidget*>(form.CheckBox_fields),
+                                          static_cast<QWidget*>(form.ComboBox_case),
+                                          static_cast<QWidget*>(form.ComboBox_part), form.Edit_find_path};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
