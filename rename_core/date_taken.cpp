@@ -3,11 +3,13 @@
 #include "rename_core/io_error.h"
 #include "rename_core/wall_clock.h"
 
-#ifdef QUILLOT_WITH_EXIV2
 // Exiv2 0.27 hands its images back in std::auto_ptr.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
+
+#ifdef _WIN32
+#include "rename_core/wide_text.h"
 #endif
 
 #include <cstdio>
@@ -27,8 +29,6 @@ Date_taken Date_of_exif_text(const std::string& text)
         date.fault = io_code::bad_date_taken;
     return date;
 }
-
-#ifdef QUILLOT_WITH_EXIV2
 
 namespace {
 
@@ -59,7 +59,12 @@ Date_taken Read_date_taken(const std::string& native_path)
     const std::lock_guard lock(Library_lock());
     Set_library_up();
     try {
+#ifdef _WIN32
+        // Any name Windows takes, not only those of the ANSI code page.
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(Wide_string_of(native_path));
+#else
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(native_path);
+#endif
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
         for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}) {
@@ -72,16 +77,6 @@ Date_taken Read_date_taken(const std::string& native_path)
     return {0, io_code::no_date_taken};
 }
 
-#pragma GCC diagnostic pop
-
-#else
-
-// Built without the library: no photo tells its date here.
-Date_taken Read_date_taken(const std::string&)
-{
-    return {0, io_code::no_date_taken};
-}
-
-#endif
-
 }  // namespace quillot
+
+#pragma GCC diagnostic pop

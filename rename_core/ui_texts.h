@@ -183,6 +183,19 @@ inline std::string Quoted(std::string_view text)
     return "« " + std::string(text) + " »";
 }
 
+// What a screen reader says of the field a label names: the label without
+// its Alt letter's mark and its colon ("&Casse :" says "Casse").
+inline std::string Name_of_field_labelled(std::string_view label)
+{
+    std::string name;
+    for (const char byte : label)
+        if (byte != '&')
+            name += byte;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' '))
+        name.pop_back();
+    return name;
+}
+
 inline constexpr std::string_view about_window_caption = "What About File Quillot.";
 inline constexpr std::string_view about_line_1 =
     "Quillot est un programme qui renomme les fichiers en groupe d'un répertoire.";

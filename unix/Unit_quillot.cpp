@@ -176,7 +176,7 @@ void TForm1::Create_rule_options()
         list->setGeometry(left, 463, list->sizeHint().width(), 22);
         left += list->width() + 24;
         label->setBuddy(list);
-        list->setAccessibleName(label->text().remove('&').chopped(2));
+        list->setAccessibleName(Text_of(quillot::ui_text::Name_of_field_labelled(caption)));
         return list;
     };
     ComboBox_case = make_list(quillot::ui_text::case_label, quillot::ui_text::case_choices, Label_case);

@@ -45,6 +45,18 @@ HWND Make_edit(HWND parent, int id)
     return edit;
 }
 
+// A drop-down list of choices, the first chosen; the arrows and the first
+// letters choose, as in every such list.
+template <std::size_t count>
+HWND Make_list(HWND parent, const std::string_view (&choices)[count], int id)
+{
+    const HWND list = Make_child(parent, WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, id);
+    for (const std::string_view choice : choices)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(quillot::Wide_string_of(choice).c_str()));
+    SendMessageW(list, CB_SETCURSEL, 0, 0);
+    return list;
+}
+
 std::string Text_of(HWND control)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -126,6 +138,11 @@ void TForm1::Create_controls()
         Make_child(window_, WC_BUTTONW, text::ignore_case_option, check_box, IDC_CHECKBOX_IGNORE_CASE);
     CheckBox_regular_expression =
         Make_child(window_, WC_BUTTONW, text::regular_expression_option, check_box, IDC_CHECKBOX_REGULAR_EXPRESSION);
+    CheckBox_fields = Make_child(window_, WC_BUTTONW, text::fields_option, check_box, IDC_CHECKBOX_FIELDS);
+    Label_case = Make_child(window_, WC_STATICW, text::case_label, SS_LEFT, IDC_LABEL_CASE);
+    ComboBox_case = Make_list(window_, text::case_choices, IDC_COMBOBOX_CASE);
+    Label_part = Make_child(window_, WC_STATICW, text::part_label, SS_LEFT, IDC_LABEL_PART);
+    ComboBox_part = Make_list(window_, text::part_choices, IDC_COMBOBOX_PART);
     Label_preview = Make_child(window_, WC_STATICW, "", SS_LEFT | SS_NOPREFIX, IDC_LABEL_PREVIEW);
 }
 
@@ -217,7 +234,8 @@ void TForm1::Lay_out(UINT dpi)
         Set_font(control, *caption_font_);
     for (const HWND control : {Label11, Label_preview, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
                                DirectoryOutline1->hwnd(), Button_run, Edit_file_replace, CheckBox_every_occurrence,
-                               CheckBox_ignore_case, CheckBox_regular_expression})
+                               CheckBox_ignore_case, CheckBox_regular_expression, CheckBox_fields, Label_case,
+                               ComboBox_case, Label_part, ComboBox_part})
         Set_font(control, *font_);
     Place(Label_file_search, layout::label_file_search, dpi);
     Place(Label_directory, layout::label_directory, dpi);
@@ -233,7 +251,12 @@ void TForm1::Lay_out(UINT dpi)
     Place(CheckBox_every_occurrence, layout::check_box_every_occurrence, dpi);
     Place(CheckBox_ignore_case, layout::check_box_ignore_case, dpi);
     Place(CheckBox_regular_expression, layout::check_box_regular_expression, dpi);
+    Place(CheckBox_fields, layout::check_box_fields, dpi);
     Place(Label_preview, layout::label_preview, dpi);
+    Place(Label_case, layout::label_case, dpi);
+    Place(ComboBox_case, layout::combo_box_case, dpi);
+    Place(Label_part, layout::label_part, dpi);
+    Place(ComboBox_part, layout::combo_box_part, dpi);
     ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
     ListBox_file_found->Set_dpi(dpi);
     DirectoryOutline1->Set_dpi(dpi);
@@ -244,8 +267,10 @@ void TForm1::Lay_out(UINT dpi)
 }
 
 // Tab goes through the controls in their stacking order: path, search,
-// replacement, list, tree, "Lancer", then the rule's options. Each label stands just before its
-// field, which is where a screen reader looks for a field's name.
+// replacement, list, tree, "Lancer", then the rule's options and its two
+// lists. Each label stands just before its field, which is where a screen
+// reader looks for a field's name and where Alt and the label's letter
+// moves the focus.
 void TForm1::Order_for_keyboard()
 {
     const HWND order[] = {Label_directory,
@@ -260,6 +285,11 @@ void TForm1::Order_for_keyboard()
                           CheckBox_every_occurrence,
                           CheckBox_ignore_case,
                           CheckBox_regular_expression,
+                          CheckBox_fields,
+                          Label_case,
+                          ComboBox_case,
+                          Label_part,
+                          ComboBox_part,
                           SpeedButton2,
                           Label11,
                           Label_preview};
@@ -282,6 +312,8 @@ void TForm1::Name_for_assistive_technology()
         {DirectoryOutline1->hwnd(), text::folder_tree_name}};
     for (const auto& [control, name] : names)
         Set_accessible_name(control, name);
+    Set_accessible_name(ComboBox_case, text::Name_of_field_labelled(text::case_label));
+    Set_accessible_name(ComboBox_part, text::Name_of_field_labelled(text::part_label));
 }
 
 LRESULT CALLBACK TForm1::Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -354,7 +386,13 @@ void TForm1::On_command(int id, int code, HWND)
     case IDC_CHECKBOX_EVERY_OCCURRENCE:
     case IDC_CHECKBOX_IGNORE_CASE:
     case IDC_CHECKBOX_REGULAR_EXPRESSION:
+    case IDC_CHECKBOX_FIELDS:
         if (code == BN_CLICKED)
+            Preview_fields_changed();
+        break;
+    case IDC_COMBOBOX_CASE:
+    case IDC_COMBOBOX_PART:
+        if (code == CBN_SELCHANGE)
             Preview_fields_changed();
         break;
     case IDM_UNDO_RUN: Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); }); break;
@@ -574,7 +612,13 @@ std::string TForm1::Replacement_text()
 quillot::Rule_options TForm1::Rule_options_chosen()
 {
     const auto checked = [](HWND box) { return Button_GetCheck(box) == BST_CHECKED; };
-    return {checked(CheckBox_every_occurrence), checked(CheckBox_ignore_case), checked(CheckBox_regular_expression)};
+    const auto chosen = [](HWND list) { return static_cast<unsigned char>(SendMessageW(list, CB_GETCURSEL, 0, 0)); };
+    return {checked(CheckBox_every_occurrence),
+            checked(CheckBox_ignore_case),
+            checked(CheckBox_regular_expression),
+            checked(CheckBox_fields),
+            static_cast<quillot::Name_case>(chosen(ComboBox_case)),
+            static_cast<quillot::Name_part>(chosen(ComboBox_part))};
 }
 
 void TForm1::Found_clear()

@@ -47,6 +47,13 @@ public:
     HWND CheckBox_every_occurrence = nullptr;
     HWND CheckBox_ignore_case = nullptr;
     HWND CheckBox_regular_expression = nullptr;
+    HWND CheckBox_fields = nullptr;
+    // The case of the new names and the part of the name the rule works
+    // on, under the preview's line: "inchangée" and "le nom entier" at start.
+    HWND Label_case = nullptr;
+    HWND ComboBox_case = nullptr;
+    HWND Label_part = nullptr;
+    HWND ComboBox_part = nullptr;
     // What "Lancer" would do, in one line under the options.
     HWND Label_preview = nullptr;
 

@@ -208,8 +208,9 @@ TEST_F(Made_names_run_test, PreviewOfMadeNamesIsWhatTheRunDoes)
             EXPECT_EQ(listing->Name(preview->entries[row]), name) << label;
             const bool changed = Changes_name(row, name, run);
             EXPECT_EQ(preview->verdicts[row], changed ? Row_verdict::renamed : Row_verdict::unchanged) << label;
-            if (changed)
+            if (changed) {
                 EXPECT_EQ(preview->New_name(row), *Recorded_new_name(row, name, run)) << label;
+            }
         }
     }
 }

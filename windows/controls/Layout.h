@@ -13,9 +13,9 @@ struct Control_place {
 // The main window's layout, as designed.
 namespace main_layout {
 inline constexpr POINT window_position{552, 307};
-// The classic window's size, and below it a row for the rule's options and
-// the preview's line.
-inline constexpr SIZE client_size{814, 462};
+// The classic window's size, and below it a row for the rule's options, the
+// preview's line and a row for the case and the part of the name.
+inline constexpr SIZE client_size{814, 490};
 inline constexpr Control_place label_file_search{12, 52, 84, 24};
 inline constexpr Control_place label_directory{12, 16, 93, 24};
 inline constexpr Control_place label1{12, 92, 97, 24};
@@ -30,7 +30,13 @@ inline constexpr Control_place edit_file_replace{128, 92, 357, 21};
 inline constexpr Control_place check_box_every_occurrence{16, 417, 150, 20};
 inline constexpr Control_place check_box_ignore_case{176, 417, 120, 20};
 inline constexpr Control_place check_box_regular_expression{306, 417, 150, 20};
+inline constexpr Control_place check_box_fields{466, 417, 150, 20};
 inline constexpr Control_place label_preview{16, 440, 782, 18};
+// A drop-down list's height holds its open list.
+inline constexpr Control_place label_case{16, 467, 48, 16};
+inline constexpr Control_place combo_box_case{68, 463, 200, 120};
+inline constexpr Control_place label_part{288, 467, 84, 16};
+inline constexpr Control_place combo_box_part{376, 463, 180, 100};
 inline constexpr int row_height = 13;
 inline constexpr int font_height = 11;
 inline constexpr int caption_font_height = 19;
