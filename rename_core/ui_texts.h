@@ -177,6 +177,39 @@ inline constexpr std::string_view usage_rest =
     "  --help       affiche cette aide\n"
     "  --version    affiche la version\n";
 
+// The terminal's program: its usage after its name, and what it says.
+inline constexpr std::string_view cli_usage_rest =
+    " [OPTIONS] CHERCHER REMPLACER [RÉPERTOIRE]\n"
+    "Montre ce que « Lancer » ferait dans le répertoire (le répertoire courant par\n"
+    "défaut) : un fichier par ligne, son nom puis son nouveau nom ; rien ne change.\n"
+    "  -x, --execute        renomme, et garde le renommage dans l'historique\n"
+    "  -a, --all            toutes les occurrences\n"
+    "  -i, --ignore-case    ignorer la casse\n"
+    "  -e, --regex          expression régulière\n"
+    "  -n, --fields         numéros et dates : {n}, {date}, {taken}, {name}, {ext}\n"
+    "  --case CASSE         lower, upper, words ou first (chaque mot, première lettre)\n"
+    "  --part PARTIE        stem (le nom sans l'extension) ou extension\n"
+    "  --undo [ID]          annule le dernier renommage (de la fenêtre aussi), ou celui-là\n"
+    "  --history            liste les renommages, le plus récent d'abord\n"
+    "  --json               une ligne JSON par fichier, puis le résultat\n"
+    "  --                   la suite n'est pas une option\n"
+    "  --help, --version\n"
+    "Sortie : 0 tout est renommé (ou le serait), 1 le renommage s'arrête (ou\n"
+    "s'arrêterait) sur un fichier, 2 un usage, une règle ou un répertoire incorrect,\n"
+    "130 interrompu (Ctrl+C).\n";
+inline constexpr std::string_view cli_missing_texts = "Il manque le texte cherché et le remplacement";
+inline constexpr std::string_view cli_too_many_arguments = "Trop d'arguments : ";
+inline constexpr std::string_view cli_missing_value = "Il manque une valeur après ";
+inline constexpr std::string_view cli_bad_value = "Valeur inconnue pour ";
+inline constexpr std::string_view cli_folder_unreadable = "Le répertoire ne peut pas être lu : ";
+inline constexpr std::string_view cli_would_stop_here = "  ✗ le renommage s'arrêterait ici : ";
+inline constexpr std::string_view cli_stopped_here = "  ✗ le renommage s'est arrêté ici : ";
+inline constexpr std::string_view cli_not_reached = "  (non atteint)";
+inline constexpr std::string_view cli_unchanged = "  (inchangé)";
+inline constexpr std::string_view cli_interrupted = "Interrompu : les fichiers renommés jusque-là le restent, et le renommage est gardé.";
+inline constexpr std::string_view cli_no_history = "Aucun renommage dans l'historique.";
+inline constexpr std::string_view cli_progress = " fichiers sur ";
+
 // A name or a text as the program quotes it.
 inline std::string Quoted(std::string_view text)
 {

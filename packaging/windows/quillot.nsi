@@ -3,7 +3,8 @@
 ; installed; /S installs or uninstalls silently.
 ; Neither installs nor uninstalls while Quillot runs: it asks the user to
 ; close it, or, silent, fails with exit code 2 and changes nothing.
-; makensis -DVERSION=... -DPROGRAM=...\Project_quillot.exe -DICON=...\quillot.ico -DOUTFILE=...
+; makensis -DVERSION=... -DPROGRAM=...\Project_quillot.exe -DCLI_PROGRAM=...\quillot-cli.exe
+;          -DICON=...\quillot.ico -DOUTFILE=...
 ;          -DRUNNING_MUTEX=... quillot.nsi
 Unicode true
 ; A 64-bit installer: the program is 64-bit, and a 32-bit installer would
@@ -76,6 +77,7 @@ Section "Quillot"
     SetShellVarContext current
     SetOutPath "$INSTDIR"
     File "/oname=Project_quillot.exe" "${PROGRAM}"
+    File "/oname=quillot-cli.exe" "${CLI_PROGRAM}"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     ; Started from the Start menu, it opens in the user's folder, as Windows'
     ; own utilities do, not in the folder it is installed in.
@@ -103,6 +105,7 @@ Section "Uninstall"
     SetShellVarContext current
     Delete "$SMPROGRAMS\Quillot.lnk"
     Delete "$INSTDIR\Project_quillot.exe"
+    Delete "$INSTDIR\quillot-cli.exe"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${FOLDER_MENU_KEY}"

@@ -41,7 +41,12 @@ TEST(Layout, ControlsFitTheClientAreaWithoutOverlap)
                                     layout::check_box_every_occurrence,
                                     layout::check_box_ignore_case,
                                     layout::check_box_regular_expression,
-                                    layout::label_preview};
+                                    layout::check_box_fields,
+                                    layout::label_preview,
+                                    layout::label_case,
+                                    layout::combo_box_case,
+                                    layout::label_part,
+                                    layout::combo_box_part};
     for (const Control_place& place : places) {
         EXPECT_LE(place.left + place.width, layout::client_size.cx);
         EXPECT_LE(place.top + place.height, layout::client_size.cy);

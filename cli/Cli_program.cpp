@@ -1,0 +1,244 @@
+#include "cli/Cli_program.h"
+
+#include "cli/Cli_request.h"
+#include "cli/Terminal_output.h"
+#include "cli/Terminal_window.h"
+#include "rename_core/command_line.h"
+#include "rename_core/folder_listing.h"
+#include "rename_core/history_texts.h"
+#include "rename_core/history_undo.h"
+#include "rename_core/io_error.h"
+#include "rename_core/native_file_system.h"
+#include "rename_core/preview.h"
+#include "rename_core/rename_run.h"
+#include "rename_core/ui_texts.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace text = quillot::ui_text;
+constexpr std::string_view program_name = "quillot-cli";
+
+void Print(std::FILE* to, std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
+}
+
+// What a row says: its name, its new name, and what the run does with it.
+struct Row_told {
+    std::string_view name;
+    std::string_view new_name;
+    quillot::Row_verdict verdict;
+    std::string reason;  // where it stops
+};
+
+constexpr std::string_view verdict_words[] = {"renamed", "unchanged", "failed", "not_reached"};
+
+void Print_row(std::FILE* out, const Row_told& row, bool json, std::string_view stop_words)
+{
+    using quillot::Row_verdict;
+    if (json) {
+        std::string line = "{\"name\":" + Json_string(Printable(row.name)) +
+                           ",\"new_name\":" + Json_string(Printable(row.new_name)) + ",\"verdict\":\"" +
+                           std::string(verdict_words[static_cast<int>(row.verdict)]) + "\"";
+        if (!row.reason.empty())
+            line += ",\"reason\":" + Json_string(row.reason);
+        Print(out, line + "}");
+        return;
+    }
+    std::string line = Printable(row.name);
+    if (row.verdict == Row_verdict::unchanged) {
+        Print(out, line + std::string(text::cli_unchanged));
+        return;
+    }
+    if (!row.new_name.empty())
+        line += " → " + Printable(row.new_name);
+    if (row.verdict == Row_verdict::failed)
+        line += std::string(stop_words) + row.reason;
+    else if (row.verdict == Row_verdict::not_reached)
+        line += text::cli_not_reached;
+    Print(out, line);
+}
+
+void Print_outcome(std::FILE* out, bool json, std::string_view outcome, std::size_t renamed, std::string_view said)
+{
+    if (json)
+        Print(out, "{\"outcome\":\"" + std::string(outcome) + "\",\"renamed\":" + std::to_string(renamed) +
+                       ",\"message\":" + Json_string(said) + "}");
+    else
+        Print(out, said);
+}
+
+// What the program works with, beside what it was asked.
+struct Context {
+    std::FILE* out;
+    std::FILE* err;
+    const std::atomic<bool>& stop;
+    const quillot::Run_history::Folder_opener& open_state_folder;
+    quillot::File_system& file_system;
+};
+
+int Dry_run(const Cli_request& request, const Context& context)
+{
+    std::FILE* const out = context.out;
+    std::FILE* const err = context.err;
+    quillot::File_system& file_system = context.file_system;
+    const quillot::Rename_rule rule(request.search, request.replacement, request.options);
+    const std::atomic<bool> not_cancelled{false};
+    const std::optional<quillot::Folder_listing> listing =
+        quillot::Folder_listing::Read(file_system, request.folder, not_cancelled);
+    if (!listing) {
+        Print(err, std::string(text::cli_folder_unreadable) + Printable(request.folder));
+        return exit_code::cannot_follow;
+    }
+    std::optional<std::vector<quillot::Name_facts>> facts;
+    if (rule.Needs().Any())
+        facts = quillot::Facts_of_listing(*listing, rule, file_system, not_cancelled);
+    const std::optional<quillot::Preview> preview =
+        quillot::Make_preview(*listing, rule, file_system, not_cancelled, facts ? &*facts : nullptr);
+    for (std::size_t row = 0; row < preview->Count(); ++row)
+        Print_row(out,
+                  {listing->Name(preview->entries[row]), preview->New_name(row), preview->verdicts[row],
+                   quillot::Failure_reason(*listing, *preview, row)},
+                  request.json, text::cli_would_stop_here);
+    Print_outcome(out, request.json, preview->failed_row ? "would_stop" : "would_rename", preview->renamed,
+                  quillot::Preview_line(*listing, *preview));
+    return preview->failed_row ? exit_code::stopped_at_a_file : exit_code::done;
+}
+
+// The rows the run went through, the row it stopped at, then its box.
+int Execute(const Cli_request& request, const Context& context)
+{
+    std::FILE* const out = context.out;
+    std::FILE* const err = context.err;
+    const std::atomic<bool>& stop = context.stop;
+    Terminal_window window(request, stop, isatty(fileno(err)) ? err : nullptr);
+    quillot::File_system& file_system = context.file_system;
+    quillot::Run_history history(context.open_state_folder);
+    quillot::Run_record record;
+    std::string failure;
+    try {
+        quillot::Run_rename(window, file_system, record, &history);
+    } catch (const quillot::Io_error& error) {
+        failure = quillot::Error_report_text(error.what());
+    }
+    std::size_t renamed = 0;
+    for (std::size_t row = 0; row < record.rows_done; ++row) {
+        const std::string_view name = window.Found_name(row);
+        const std::optional<std::string> new_name = quillot::Recorded_new_name(row, name, record);
+        const bool changed = new_name && *new_name != name;
+        renamed += changed;
+        Print_row(out,
+                  {name, changed ? std::string_view(*new_name) : std::string_view(),
+                   changed ? quillot::Row_verdict::renamed : quillot::Row_verdict::unchanged, {}},
+                  request.json, {});
+    }
+    if (!failure.empty()) {
+        // The row says why in the box's first line; stderr says it all.
+        if (const auto& row = window.Failed_row()) {
+            const std::string_view name = window.Found_name(*row);
+            std::optional<std::string> new_name;
+            try {
+                new_name = record.rule.New_name(name, quillot::Facts_at(record, *row));
+            } catch (const quillot::Io_error&) {
+            }
+            Print_row(out,
+                      {name, new_name ? std::string_view(*new_name) : std::string_view(), quillot::Row_verdict::failed,
+                       request.json ? failure : failure.substr(0, failure.find('\n'))},
+                      request.json, text::cli_stopped_here);
+        }
+        if (request.json)
+            Print_outcome(out, true, "stopped", renamed, failure);
+        Print(err, failure);
+        return exit_code::stopped_at_a_file;
+    }
+    for (const std::string& message : window.Messages())
+        Print_outcome(out, request.json, stop.load() ? "interrupted" : "renamed", renamed, message);
+    if (stop.load() && record.rows_done < window.Found_count()) {
+        Print(err, text::cli_interrupted);
+        return exit_code::interrupted;
+    }
+    return exit_code::done;
+}
+
+int Undo(const Cli_request& request, const Context& context)
+{
+    std::FILE* const out = context.out;
+    std::FILE* const err = context.err;
+    const std::atomic<bool>& stop = context.stop;
+    Terminal_window window(request, stop, isatty(fileno(err)) ? err : nullptr);
+    quillot::File_system& file_system = context.file_system;
+    quillot::Run_history history(context.open_state_folder);
+    quillot::Run_record record;
+    try {
+        if (request.undo_id.empty())
+            quillot::Undo_newest_run(window, file_system, record, history);
+        else
+            quillot::Undo_recorded_run(window, file_system, record, history, request.undo_id);
+    } catch (const std::exception& error) {
+        Print(err, quillot::Error_report_text(error.what()));
+        return exit_code::stopped_at_a_file;
+    }
+    for (const std::string& message : window.Messages())
+        Print_outcome(out, request.json, record.undo_failures.empty() ? "taken_back" : "partly_taken_back",
+                      record.renamed_files, message);
+    if (stop.load())
+        return exit_code::interrupted;
+    return record.undo_failures.empty() ? exit_code::done : exit_code::stopped_at_a_file;
+}
+
+int List_history(const Cli_request& request, const Context& context)
+{
+    std::FILE* const out = context.out;
+    quillot::Run_history history(context.open_state_folder);
+    const std::vector<quillot::History_entry> entries = history.Entries();
+    if (entries.empty() && !request.json)
+        Print(out, text::cli_no_history);
+    static constexpr std::string_view keys[] = {"date", "folder", "rule", "files", "taken_back"};
+    for (const quillot::History_entry& entry : entries) {
+        const std::vector<std::string> texts = quillot::History_row_texts(entry);
+        std::string line = request.json ? "{\"id\":" + Json_string(entry.id) : entry.id;
+        for (std::size_t column = 0; column < texts.size() && column < std::size(keys); ++column)
+            line += request.json ? ",\"" + std::string(keys[column]) + "\":" + Json_string(texts[column])
+                                 : "\t" + texts[column];
+        Print(out, request.json ? line + "}" : line);
+    }
+    return exit_code::done;
+}
+
+}  // namespace
+
+int Run_cli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err, const std::atomic<bool>& stop,
+            const quillot::Run_history::Folder_opener& open_state_folder, quillot::File_system* file_system)
+{
+    using Action = Cli_request::Action;
+    quillot::Native_file_system native;
+    const Context context{out, err, stop, open_state_folder, file_system ? *file_system : native};
+    try {
+        const Cli_request request = Cli_request_of(arguments);
+        switch (request.action) {
+        case Action::help:
+            Print(out, std::string(text::usage_start) + std::string(program_name) + std::string(text::cli_usage_rest));
+            return exit_code::done;
+        case Action::version: Print(out, quillot::Version_text()); return exit_code::done;
+        case Action::history: return List_history(request, context);
+        case Action::undo: return Undo(request, context);
+        case Action::execute: return Execute(request, context);
+        case Action::dry_run: return Dry_run(request, context);
+        }
+    } catch (const Usage_error& error) {
+        Print(err, std::string(error.what()) + "\n" + std::string(text::usage_start) + std::string(program_name) +
+                       std::string(text::cli_usage_rest));
+    } catch (const quillot::Rule_error& error) {
+        Print(err, error.what());
+    }
+    return exit_code::cannot_follow;
+}

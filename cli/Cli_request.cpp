@@ -1,0 +1,111 @@
+#include "cli/Cli_request.h"
+
+#include "rename_core/ui_texts.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+namespace text = quillot::ui_text;
+
+// The words of --case and --part, in the order of the engine's lists.
+constexpr std::array<std::string_view, 5> case_words{"", "lower", "upper", "words", "first"};
+constexpr std::array<std::string_view, 3> part_words{"", "stem", "extension"};
+
+template <std::size_t size>
+std::size_t Index_of_word(const std::array<std::string_view, size>& words, const std::string& option,
+                          const std::string& value)
+{
+    const auto found = std::find(words.begin() + 1, words.end(), value);
+    if (found == words.end())
+        throw Usage_error(std::string(text::cli_bad_value) + option + " : " + value);
+    return static_cast<std::size_t>(found - words.begin());
+}
+
+// True when argument was an option without a value, and taken.
+bool Take_flag(const std::string& argument, Cli_request& request)
+{
+    using Action = Cli_request::Action;
+    const auto is = [&](std::string_view short_form, std::string_view long_form) {
+        return argument == short_form || argument == long_form;
+    };
+    if (is("-x", "--execute"))
+        request.action = Action::execute;
+    else if (is("-a", "--all"))
+        request.options.every_occurrence = true;
+    else if (is("-i", "--ignore-case"))
+        request.options.ignore_case = true;
+    else if (is("-e", "--regex"))
+        request.options.regular_expression = true;
+    else if (is("-n", "--fields"))
+        request.options.fields = true;
+    else if (argument == "--json")
+        request.json = true;
+    else if (argument == "--history")
+        request.action = Action::history;
+    else if (argument == "--undo")
+        request.action = Action::undo;
+    else if (is("-h", "--help"))
+        request.action = Action::help;
+    else if (argument == "--version")
+        request.action = Action::version;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+Cli_request Cli_request_of(const std::vector<std::string>& arguments)
+{
+    Cli_request request;
+    std::vector<std::string> positional;
+    bool options_over = false;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (options_over || argument.size() < 2 || argument[0] != '-') {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            options_over = true;
+            continue;
+        }
+        if (Take_flag(argument, request))
+            continue;
+        if (argument == "--case" || argument == "--part") {
+            if (index + 1 == arguments.size())
+                throw Usage_error(std::string(text::cli_missing_value) + argument);
+            const std::string& value = arguments[++index];
+            if (argument == "--case")
+                request.options.name_case = static_cast<quillot::Name_case>(Index_of_word(case_words, argument, value));
+            else
+                request.options.part = static_cast<quillot::Name_part>(Index_of_word(part_words, argument, value));
+            continue;
+        }
+        throw Usage_error(std::string(text::unknown_option) + argument);
+    }
+    using Action = Cli_request::Action;
+    if (request.action == Action::help || request.action == Action::version || request.action == Action::history) {
+        if (!positional.empty())
+            throw Usage_error(std::string(text::cli_too_many_arguments) + positional.front());
+        return request;
+    }
+    if (request.action == Action::undo) {
+        if (positional.size() > 1)
+            throw Usage_error(std::string(text::cli_too_many_arguments) + positional[1]);
+        request.undo_id = positional.empty() ? std::string() : positional.front();
+        return request;
+    }
+    if (positional.size() < 2)
+        throw Usage_error(std::string(text::cli_missing_texts));
+    if (positional.size() > 3)
+        throw Usage_error(std::string(text::cli_too_many_arguments) + positional[3]);
+    request.search = positional[0];
+    request.replacement = positional[1];
+    if (positional.size() == 3)
+        request.folder = positional[2];
+    return request;
+}

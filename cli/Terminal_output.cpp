@@ -1,0 +1,74 @@
+#include "cli/Terminal_output.h"
+
+#include "rename_core/hex_digits.h"
+
+namespace {
+
+// The length of the valid UTF-8 character at text[index], or 0.
+std::size_t Character_length(std::string_view text, std::size_t index)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(index);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;  // no overlong form
+        high = lead == 0xed ? 0x9f : 0xbf;  // no surrogate
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (index + length > text.size() || byte(index + 1) < low || byte(index + 1) > high)
+        return 0;
+    for (std::size_t at = index + 2; at < index + length; ++at)
+        if ((byte(at) & 0xc0) != 0x80)
+            return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t index = 0; index < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[index]);
+        if (byte == '\\') {
+            out += "\\\\";
+            ++index;
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            out += name[index++];
+        } else if (const std::size_t length = byte >= 0x80 ? Character_length(name, index) : 0) {
+            out.append(name.substr(index, length));
+            index += length;
+        } else {
+            out += "\\x" + quillot::Hex_digits(byte, 2);
+            ++index;
+        }
+    }
+    return out;
+}
+
+std::string Json_string(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char byte : text) {
+        if (byte == '"' || byte == '\\')
+            out += '\\';
+        if (byte == '\n')
+            out += "\\n";
+        else if (static_cast<unsigned char>(byte) < 0x20)
+            out += "\\u00" + quillot::Hex_digits(static_cast<unsigned char>(byte), 2);
+        else
+            out += byte;
+    }
+    return out + "\"";
+}

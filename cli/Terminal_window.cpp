@@ -1,0 +1,40 @@
+#include "cli/Terminal_window.h"
+
+#include "rename_core/ui_texts.h"
+
+namespace {
+
+// A run shorter than this says nothing of its progress.
+constexpr auto long_run = std::chrono::seconds(1);
+
+}  // namespace
+
+Terminal_window::Terminal_window(const Cli_request& request, const std::atomic<bool>& stop, std::FILE* progress)
+    : request_(request),
+      stop_(stop),
+      progress_(progress)
+{}
+
+// The record notes how far the run got each time this answers: at the
+// window's rhythm (every 5 ms), not at every file.
+bool Terminal_window::Renaming_progress(const quillot::Run_record& record)
+{
+    if (!pacing_.Renaming_events_due())
+        return false;
+    if (progress_ && pacing_.List_update_due() && std::chrono::steady_clock::now() - started_ > long_run) {
+        std::fprintf(progress_, "\r%zu%.*s%zu", record.rows_done, static_cast<int>(quillot::ui_text::cli_progress.size()),
+                     quillot::ui_text::cli_progress.data(), found_.size());
+        std::fflush(progress_);
+        progress_shown_ = true;
+    }
+    return true;
+}
+
+void Terminal_window::Show_message(std::string_view text, std::string_view)
+{
+    if (progress_shown_) {
+        std::fputs("\n", progress_);
+        progress_shown_ = false;
+    }
+    messages_.emplace_back(text);
+}

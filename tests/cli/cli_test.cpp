@@ -1,0 +1,249 @@
+#include "cli/Cli_program.h"
+#include "cli/Cli_request.h"
+#include "cli/Terminal_output.h"
+#include "rename_core/history_undo.h"
+#include "rename_core/native_file_system.h"
+#include "rename_core/rename_run.h"
+#include "support/hooked_file_system.h"
+#include "support/recording_run_window.h"
+#include "support/temp_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+using quillot::testing::Recording_run_window;
+using quillot::testing::Temp_directory;
+using Names = std::vector<std::string>;
+
+struct Request_case {
+    std::vector<std::string> arguments;
+    Cli_request::Action action;
+    std::string search;
+    std::string replacement;
+    std::string folder;
+    quillot::Rule_options options;
+};
+
+const Request_case request_cases[] = {
+    {{"2009", "2010"}, Cli_request::Action::dry_run, "2009", "2010", ".", {}},
+    {{"-x", "a", "b", "/photos"}, Cli_request::Action::execute, "a", "b", "/photos", {}},
+    {{"--all", "-i", "--regex", "-n", "a", "b"},
+     Cli_request::Action::dry_run,
+     "a",
+     "b",
+     ".",
+     {.every_occurrence = true, .ignore_case = true, .regular_expression = true, .fields = true}},
+    {{"--case", "words", "--part", "stem", "", ""},
+     Cli_request::Action::dry_run,
+     "",
+     "",
+     ".",
+     {.name_case = quillot::Name_case::each_word, .part = quillot::Name_part::stem}},
+    // After --, what starts with a dash is a text or the folder.
+    {{"--", "-x", "-", "-dossier"}, Cli_request::Action::dry_run, "-x", "-", "-dossier", {}},
+    {{"-", "+"}, Cli_request::Action::dry_run, "-", "+", ".", {}},
+};
+
+TEST(Cli_request_test, ArgumentsAsGiven)
+{
+    for (const Request_case& c : request_cases) {
+        const Cli_request request = Cli_request_of(c.arguments);
+        EXPECT_EQ(request.action, c.action) << c.arguments.front();
+        EXPECT_EQ(request.search, c.search) << c.arguments.front();
+        EXPECT_EQ(request.replacement, c.replacement) << c.arguments.front();
+        EXPECT_EQ(request.folder, c.folder) << c.arguments.front();
+        EXPECT_TRUE(request.options == c.options) << c.arguments.front();
+    }
+    EXPECT_EQ(Cli_request_of({"--undo"}).undo_id, "");
+    EXPECT_EQ(Cli_request_of({"--undo", "run-1-0"}).undo_id, "run-1-0");
+}
+
+TEST(Cli_request_test, WhatCannotBeFollowedIsRefused)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {},          {"a"},        {"a", "b", "c", "d"}, {"--bogus", "a", "b"}, {"--case"},
+        {"--case", "title", "a", "b"}, {"--part", "name", "a", "b"}, {"--history", "x"}, {"--undo", "a", "b"}};
+    for (const auto& arguments : refused)
+        EXPECT_THROW(Cli_request_of(arguments), Usage_error) << (arguments.empty() ? "" : arguments.front());
+}
+
+TEST(Terminal_output_test, NamesArePrintedSoAsToBeReadBackExactly)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"été 😀.jpg", "été 😀.jpg"},
+        {"caf\xe9", "caf\\xe9"},
+        {"a\\xe9", "a\\\\xe9"},  // a backslash of the name's own
+        {"line\nbreak\t", "line\\x0abreak\\x09"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate coded in UTF-8 is no character
+        {"\xc0\xaf", "\\xc0\\xaf"},          // nor an overlong form
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // nor past U+10FFFF
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(Printable(name), shown);
+    EXPECT_EQ(Json_string("a\"b\\c\nd"), R"("a\"b\\c\nd")");
+}
+
+// What the program printed on a stream, and its exit code.
+struct Outcome {
+    int code = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string Content_of(std::FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, read);
+    std::fclose(file);
+    return text;
+}
+
+class Cli_test : public ::testing::Test {
+protected:
+    Outcome Run(const std::vector<std::string>& arguments)
+    {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        Outcome outcome;
+        outcome.code = Run_cli(arguments, out, err, stop, opener, &file_system);
+        outcome.out = Content_of(out);
+        outcome.err = Content_of(err);
+        return outcome;
+    }
+
+    std::atomic<bool> stop{false};
+    quillot::testing::Hooked_file_system file_system;
+    Temp_directory folder;
+    Temp_directory state;
+    quillot::Run_history::Folder_opener opener = [this] { return quillot::Open_state_folder_at(state.path()); };
+};
+
+TEST_F(Cli_test, DryRunChangesNothingAndSaysWhereTheRunWouldStop)
+{
+    for (const char* name : {"a_2009", "b_2009", "b_2010", "c_2009"})
+        folder.Create_file(name);
+    const Names before = folder.Names();
+    const Outcome dry = Run({"2009", "2010", folder.path()});
+    EXPECT_EQ(dry.code, exit_code::stopped_at_a_file);
+    EXPECT_EQ(folder.Names(), before);
+    EXPECT_NE(dry.out.find("b_2009 → b_2010  ✗ le renommage s'arrêterait ici : « b_2010 » existe déjà"),
+              std::string::npos)
+        << dry.out;
+    EXPECT_NE(dry.out.find("(1 fichier non atteint)"), std::string::npos) << dry.out;
+
+    std::filesystem::remove(folder.File_path("b_2010"));
+    EXPECT_EQ(Run({"2009", "2010", folder.path()}).code, exit_code::done);
+    EXPECT_EQ(Run({"-e", "(", "x", folder.path()}).code, exit_code::cannot_follow);
+    EXPECT_EQ(Run({"a", "b", folder.File_path("nothing")}).code, exit_code::cannot_follow);
+    EXPECT_EQ(Run({"--bogus"}).code, exit_code::cannot_follow);
+}
+
+// Over random folders, the dry run's rows are the run's: the same names,
+// renamed or not, and the same stop.
+TEST_F(Cli_test, DryRunIsWhatTheRunThenDoes)
+{
+    std::mt19937 random(20261215);
+    const std::vector<std::vector<std::string>> rules = {
+        {"a", "b"}, {"-a", "a", "ab"}, {"-e", "^(.)(.)$", "$2$1"}, {"-n", "", "{n}"}, {"--case", "upper", "", ""}};
+    for (int round = 0; round < 60; ++round) {
+        Temp_directory scratch;
+        for (int index = 1 + static_cast<int>(random() % 6); index > 0; --index) {
+            std::string name;
+            for (int length = 1 + static_cast<int>(random() % 2); length > 0; --length)
+                name += "abAB"[random() % 4];
+            if (!std::filesystem::exists(scratch.File_path(name)))
+                scratch.Create_file(name);
+        }
+        std::vector<std::string> arguments = {"--json"};
+        const auto& rule = rules[random() % rules.size()];
+        arguments.insert(arguments.end(), rule.begin(), rule.end());
+        arguments.push_back(scratch.path());
+        const Outcome dry = Run(arguments);
+        arguments.insert(arguments.begin(), "-x");
+        const Outcome run = Run(arguments);
+        // The rows the run went through, and its stop, are the dry run's
+        // first rows; its count, the dry run's renamed rows.
+        std::vector<std::string> dry_rows;
+        for (std::size_t start = 0, end; (end = dry.out.find('\n', start)) != std::string::npos; start = end + 1)
+            dry_rows.push_back(dry.out.substr(start, end - start));
+        std::vector<std::string> run_rows;
+        for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+            run_rows.push_back(run.out.substr(start, end - start));
+        const std::string label = "round " + std::to_string(round) + ": " + dry.out + "\n---\n" + run.out;
+        ASSERT_FALSE(run_rows.empty()) << label;
+        EXPECT_EQ(dry.code, run.code) << label;
+        for (std::size_t row = 0; row + 1 < run_rows.size(); ++row) {
+            const std::string& said = run_rows[row];
+            const std::string name = said.substr(0, said.find(",\"new_name\""));
+            ASSERT_LT(row, dry_rows.size()) << label;
+            EXPECT_EQ(dry_rows[row].substr(0, name.size()), name) << label;
+            const bool failed = said.find("\"failed\"") != std::string::npos;
+            EXPECT_EQ(dry_rows[row].find("\"failed\"") != std::string::npos, failed) << label;
+            if (!failed)
+                EXPECT_EQ(dry_rows[row].find("\"renamed\"") != std::string::npos,
+                          said.find("\"renamed\"") != std::string::npos)
+                    << label;
+        }
+    }
+}
+
+// One history for the window and the terminal: each takes back the other's run.
+TEST_F(Cli_test, WindowAndTerminalTakeBackEachOthersRuns)
+{
+    folder.Create_file("a_2009");
+    Recording_run_window window;
+    window.directory = folder.path();
+    window.search = "2009";
+    window.replacement = "2010";
+    quillot::Run_record record;
+    {
+        quillot::Run_history history(opener);
+        quillot::Run_rename(window, file_system, record, &history);
+    }
+    ASSERT_EQ(folder.Names(), Names{"a_2010"});
+    EXPECT_NE(Run({"--history"}).out.find("« 2009 » → « 2010 »"), std::string::npos);
+    const Outcome undo = Run({"--undo"});
+    EXPECT_EQ(undo.code, exit_code::done) << undo.err;
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
+
+    EXPECT_EQ(Run({"-x", "-n", "", "photo_{n:01}", folder.path()}).code, exit_code::done);
+    ASSERT_EQ(folder.Names(), Names{"photo_01"});
+    Recording_run_window restarted;
+    quillot::Run_record fresh;
+    quillot::Run_history history(opener);
+    quillot::Undo_newest_run(restarted, file_system, fresh, history);
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
+}
+
+// Stopped as Ctrl+C stops it: the files renamed so far stay so, the run
+// is recorded, and --undo gives every one back.
+TEST_F(Cli_test, InterruptedRunIsRecordedAndTakenBack)
+{
+    for (int index = 0; index < 50; ++index)
+        folder.Create_file("f" + std::to_string(index) + "_2009");
+    file_system.before_rename = [this](int rename, std::string_view, std::string_view) { stop = rename == 20; };
+    const Outcome run = Run({"-x", "2009", "2010", folder.path()});
+    EXPECT_EQ(run.code, exit_code::interrupted) << run.out << run.err;
+    std::size_t renamed = 0;
+    for (const std::string& name : folder.Names())
+        renamed += name.ends_with("_2010");
+    EXPECT_EQ(renamed, 20U);
+    EXPECT_NE(run.out.find("Number of file rename : 20"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("Interrompu"), std::string::npos) << run.err;
+    stop = false;
+    file_system.before_rename = [](int, std::string_view, std::string_view) {};
+    EXPECT_EQ(Run({"--undo"}).code, exit_code::done);
+    for (const std::string& name : folder.Names())
+        EXPECT_TRUE(name.ends_with("_2009")) << name;
+    EXPECT_EQ(folder.Names().size(), 50U);
+}
+
+}  // namespace
