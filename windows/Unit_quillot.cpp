@@ -254,9 +254,10 @@ void TForm1::Lay_out(UINT dpi)
     Place(CheckBox_fields, layout::check_box_fields, dpi);
     Place(Label_preview, layout::label_preview, dpi);
     Place(Label_case, layout::label_case, dpi);
-    Place(ComboBox_case, layout::combo_box_case, dpi);
     Place(Label_part, layout::label_part, dpi);
-    Place(ComboBox_part, layout::combo_box_part, dpi);
+    for (const auto& [list, place] : {std::pair{ComboBox_case, layout::combo_box_case},
+                                      std::pair{ComboBox_part, layout::combo_box_part}})
+        Place(list, {place.left, place.top, place.width, layout::drop_down_open_height}, dpi);
     ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
     ListBox_file_found->Set_dpi(dpi);
     DirectoryOutline1->Set_dpi(dpi);
@@ -331,6 +332,7 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
     case WM_COMMAND: On_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)); return 0;
+    case WM_NEXTDLGCTL: On_next_dialog_control(w, l); return 0;
     case preview_ready_message: On_preview_ready(); return 0;
     case folder_changed_message: On_folder_changed(); return 0;
     case WM_TIMER:
@@ -399,6 +401,16 @@ void TForm1::On_command(int id, int code, HWND)
     case IDM_HISTORY: Report_errors([this] { Action_historyTriggered(ListBox_file_found->hwnd()); }); break;
     default: break;
     }
+}
+
+// What the dialog manager asks of a dialog when a label's Alt letter is
+// pressed: the focus to the label, then on to the field after it. Only a
+// dialog's own procedure answers it; this window's must.
+void TForm1::On_next_dialog_control(WPARAM w, LPARAM l)
+{
+    const HWND target = LOWORD(l) ? reinterpret_cast<HWND>(w) : GetNextDlgTabItem(window_, GetFocus(), w != 0);
+    if (target)
+        SetFocus(target);
 }
 
 LRESULT TForm1::On_notify(const NMHDR& header)

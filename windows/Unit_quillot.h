@@ -97,6 +97,7 @@ private:
 
     void On_command(int id, int code, HWND control);
     LRESULT On_notify(const NMHDR& header);
+    void On_next_dialog_control(WPARAM w, LPARAM l);
     void On_activate(WORD state, bool minimized);
     void Give_focus_back();
     void On_close();

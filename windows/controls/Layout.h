@@ -32,11 +32,13 @@ inline constexpr Control_place check_box_ignore_case{176, 417, 120, 20};
 inline constexpr Control_place check_box_regular_expression{306, 417, 150, 20};
 inline constexpr Control_place check_box_fields{466, 417, 150, 20};
 inline constexpr Control_place label_preview{16, 440, 782, 18};
-// A drop-down list's height holds its open list.
 inline constexpr Control_place label_case{16, 467, 48, 16};
-inline constexpr Control_place combo_box_case{68, 463, 200, 120};
+inline constexpr Control_place combo_box_case{68, 463, 200, 22};
 inline constexpr Control_place label_part{288, 467, 84, 16};
-inline constexpr Control_place combo_box_part{376, 463, 180, 100};
+inline constexpr Control_place combo_box_part{376, 463, 180, 22};
+// A drop-down list is placed with the height of its open list, which may
+// reach past the window.
+inline constexpr int drop_down_open_height = 120;
 inline constexpr int row_height = 13;
 inline constexpr int font_height = 11;
 inline constexpr int caption_font_height = 19;
