@@ -137,8 +137,10 @@ int Execute(const Cli_request& request, const Context& context)
         const bool changed = new_name && *new_name != name;
         renamed += changed;
         Print_row(out,
-                  {name, changed ? std::string_view(*new_name) : std::string_view(),
-                   changed ? quillot::Row_verdict::renamed : quillot::Row_verdict::unchanged, {}},
+                  {name,
+                   changed ? std::string_view(*new_name) : std::string_view(),
+                   changed ? quillot::Row_verdict::renamed : quillot::Row_verdict::unchanged,
+                   {}},
                   request.json, {});
     }
     if (!failure.empty()) {

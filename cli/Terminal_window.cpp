@@ -22,8 +22,9 @@ bool Terminal_window::Renaming_progress(const quillot::Run_record& record)
     if (!pacing_.Renaming_events_due())
         return false;
     if (progress_ && pacing_.List_update_due() && std::chrono::steady_clock::now() - started_ > long_run) {
-        std::fprintf(progress_, "\r%zu%.*s%zu", record.rows_done, static_cast<int>(quillot::ui_text::cli_progress.size()),
-                     quillot::ui_text::cli_progress.data(), found_.size());
+        std::fprintf(progress_, "\r%zu%.*s%zu", record.rows_done,
+                     static_cast<int>(quillot::ui_text::cli_progress.size()), quillot::ui_text::cli_progress.data(),
+                     found_.size());
         std::fflush(progress_);
         progress_shown_ = true;
     }

@@ -76,8 +76,7 @@ Compiled_pattern::~Compiled_pattern()
     pcre2_code_free(code_);
 }
 
-std::uint32_t Compiled_pattern::Group_of(std::string_view replacement, std::string_view reference,
-                                         std::size_t at) const
+std::uint32_t Compiled_pattern::Group_of(std::string_view replacement, std::string_view reference, std::size_t at) const
 {
     if (reference.front() >= '0' && reference.front() <= '9') {
         std::uint32_t groups = 0;

@@ -67,8 +67,8 @@ public:
     // keystroke reads no file. Filled from any preview's thread.
     struct Kept_dates {
         std::mutex lock;
-        std::vector<Name_facts> facts;     // by entry
-        std::vector<std::uint8_t> read;    // by entry: 1 its modification time, 2 its date taken
+        std::vector<Name_facts> facts;   // by entry
+        std::vector<std::uint8_t> read;  // by entry: 1 its modification time, 2 its date taken
     };
     Kept_dates& Dates() const { return *dates_; }
 

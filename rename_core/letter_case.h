@@ -11,10 +11,10 @@ namespace quillot {
 // The case a run gives the new names of the files its search finds.
 enum class Name_case : unsigned char {
     unchanged,
-    lower,          // "minuscules"
-    upper,          // "MAJUSCULES"
-    each_word,      // "Première Lettre De Chaque Mot"
-    first_letter,   // "Première lettre du nom"
+    lower,         // "minuscules"
+    upper,         // "MAJUSCULES"
+    each_word,     // "Première Lettre De Chaque Mot"
+    first_letter,  // "Première lettre du nom"
 };
 
 // Names are UTF-8 where they are anything: each character of the Basic

@@ -6,10 +6,10 @@
 
 namespace quillot {
 
-std::optional<std::vector<Name_facts>> Facts_of_files(const Rename_rule& rule, std::size_t count,
-                                                      const std::function<std::optional<std::string_view>(std::size_t)>& name_of,
-                                                      const Dates_of& dates_of,
-                                                      const std::function<bool()>& cancelled)
+std::optional<std::vector<Name_facts>> Facts_of_files(
+    const Rename_rule& rule, std::size_t count,
+    const std::function<std::optional<std::string_view>(std::size_t)>& name_of, const Dates_of& dates_of,
+    const std::function<bool()>& cancelled)
 {
     const Facts_needed needed = rule.Needs();
     std::vector<Name_facts> facts(count);

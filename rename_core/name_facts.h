@@ -44,9 +44,9 @@ using Dates_of = std::function<void(std::size_t index, const Facts_needed& neede
 // by name_of (nothing for an entry that is no file): its place among the
 // files the rule finds, in the natural order of their names (the others get
 // none), and its dates. Nothing when cancelled says so, asked between files.
-std::optional<std::vector<Name_facts>> Facts_of_files(const Rename_rule& rule, std::size_t count,
-                                                      const std::function<std::optional<std::string_view>(std::size_t)>& name_of,
-                                                      const Dates_of& dates_of,
-                                                      const std::function<bool()>& cancelled);
+std::optional<std::vector<Name_facts>> Facts_of_files(
+    const Rename_rule& rule, std::size_t count,
+    const std::function<std::optional<std::string_view>(std::size_t)>& name_of, const Dates_of& dates_of,
+    const std::function<bool()>& cancelled);
 
 }  // namespace quillot

@@ -1,6 +1,5 @@
 #include "rename_core/name_set.h"
 
-
 namespace quillot {
 
 Name_set::Name_set(std::size_t most, bool folds_case) : folds_case_(folds_case)

@@ -286,8 +286,8 @@ std::optional<Record_heading> Heading_in(const std::string& start)
     heading.names_bytes = *names_bytes;
     heading.text = start.substr(0, heading.names_offset);
     try {
-        heading.rows_have_facts =
-            heading.version >= record_version && Rename_rule(*search_text, *replacement_text, *rule_options).Needs().Any();
+        heading.rows_have_facts = heading.version >= record_version &&
+                                  Rename_rule(*search_text, *replacement_text, *rule_options).Needs().Any();
     } catch (const Rule_error&) {
         // Left to the history, which tells such a record from a damaged one.
     }
@@ -557,9 +557,10 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
 // They are read in pieces twice, for the check and then for the names,
 // rather than held whole: a million names would add their bytes again to
 // the window's peak.
-void Read_rows(State_file& file, const Record_heading& heading, const std::string& check,
-               const std::function<void(std::string_view name, std::uint32_t fingerprint, const Name_facts& facts)>& each_row,
-               const std::function<void()>& waiting)
+void Read_rows(
+    State_file& file, const Record_heading& heading, const std::string& check,
+    const std::function<void(std::string_view name, std::uint32_t fingerprint, const Name_facts& facts)>& each_row,
+    const std::function<void()>& waiting)
 {
     constexpr std::size_t names_between_waits = 4096;
     const auto each_piece = [&](const std::function<void(std::string_view)>& take) {

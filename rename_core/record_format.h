@@ -74,9 +74,10 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
 // is handed to each_row, one at a time, with the print of its file and what
 // the rule's fields took of it.
 // waiting is called every so often. Raises Unreadable_record_error.
-void Read_rows(State_file& file, const Record_heading& heading, const std::string& check,
-               const std::function<void(std::string_view name, std::uint32_t fingerprint, const Name_facts& facts)>& each_row,
-               const std::function<void()>& waiting);
+void Read_rows(
+    State_file& file, const Record_heading& heading, const std::string& check,
+    const std::function<void(std::string_view name, std::uint32_t fingerprint, const Name_facts& facts)>& each_row,
+    const std::function<void()>& waiting);
 
 // A flush made on a thread of its own while waiting is called on the
 // window's side.

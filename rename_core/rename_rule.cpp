@@ -35,7 +35,8 @@ Rename_rule::Rename_rule(std::string search, std::string replacement, Rule_optio
     if (!search_.empty() && (options_.ignore_case || options_.regular_expression))
         pattern_ = std::make_shared<const Compiled_pattern>(search_, options_);
     const auto group_of = [&](std::string_view reference, std::size_t at) {
-        return pattern_ ? pattern_->Group_of(replacement_, reference, at) : Whole_part_only(replacement_, reference, at);
+        return pattern_ ? pattern_->Group_of(replacement_, reference, at)
+                        : Whole_part_only(replacement_, reference, at);
     };
     pieces_ = std::make_shared<const Replacement>(replacement_, options_, group_of);
 }
@@ -98,7 +99,8 @@ std::optional<std::string> Rename_rule::New_name(std::string_view name, const Na
     if (options_.name_case != Name_case::unchanged)
         *part = In_case(*part, options_.name_case);
     // An extension made empty takes its dot with it.
-    const std::size_t kept_before = options_.part == Name_part::extension && part->empty() ? range.begin - 1 : range.begin;
+    const std::size_t kept_before =
+        options_.part == Name_part::extension && part->empty() ? range.begin - 1 : range.begin;
     std::string new_name;
     new_name.reserve(kept_before + part->size() + name.size() - range.end);
     new_name.append(name.substr(0, kept_before)).append(*part).append(name.substr(range.end));

@@ -154,8 +154,7 @@ void Replacement::Read_field(std::string_view text, std::size_t open, std::size_
 // $$ is a dollar; $0 the whole match; $N and ${N} group N; $name and
 // ${name} the group of that name. Any other dollar is a fault, as the
 // library's own substitution has it, and so is a group the pattern lacks.
-void Replacement::Read_reference(std::string_view text, std::size_t& at, std::string& pending,
-                                 const Group_of& group_of)
+void Replacement::Read_reference(std::string_view text, std::size_t& at, std::string& pending, const Group_of& group_of)
 {
     const auto is_name_start = [](char byte) {
         return byte == '_' || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');

@@ -46,8 +46,7 @@ public:
     // Appends what replaces one match in file_name; facts where Needs asks
     // for any. Raises Io_error where a field cannot be made for this file
     // (no date taken, a counter past its bounds).
-    void Append(std::string& out, const Match_groups& match, std::string_view file_name,
-                const Name_facts* facts) const;
+    void Append(std::string& out, const Match_groups& match, std::string_view file_name, const Name_facts* facts) const;
 
 private:
     enum class Kind : std::uint8_t { text, group, counter, modified, taken, stem, extension, case_change };

@@ -23,44 +23,44 @@ std::string Words_of(const Rule_options& options, const Option_words& words, std
     return text;
 }
 
+namespace {
+
+// The index of word among words past the first (that of the default); 0
+// where it is none of them.
+template <std::size_t size>
+std::size_t Index_of(const std::array<std::string_view, size>& words, std::string_view word)
+{
+    for (std::size_t index = 1; index < size; ++index)
+        if (words[index] == word)
+            return index;
+    return 0;
+}
+
+}  // namespace
+
+// The words come in the order Words_of writes them: flags in their order,
+// then at most one case, then at most one part.
 std::optional<Rule_options> Options_of(const std::vector<std::string_view>& said, const Option_words& words)
 {
-    // Every option, in the order the words are written, and what it sets.
     Rule_options options;
-    std::size_t next = 0;
-    const auto take = [&](std::string_view word) {
-        const auto known = [&](std::size_t index) {
-            if (index < rule_option_flags.size()) {
-                if (words.flags[index] != word)
-                    return false;
-                options.*rule_option_flags[index] = true;
-            } else if (index < rule_option_flags.size() + words.cases.size()) {
-                const std::size_t name_case = index - rule_option_flags.size();
-                if (name_case == 0 || words.cases[name_case] != word)
-                    return false;
-                options.name_case = static_cast<Name_case>(name_case);
-            } else {
-                const std::size_t part = index - rule_option_flags.size() - words.cases.size();
-                if (part == 0 || words.parts[part] != word)
-                    return false;
-                options.part = static_cast<Name_part>(part);
-            }
-            return true;
-        };
-        constexpr std::size_t all = rule_option_flags.size() + 5 + 3;
-        while (next < all && !known(next))
-            ++next;
-        if (next == all)
-            return false;
-        // A case or a part excludes the others of its list.
-        next = next < rule_option_flags.size() ? next + 1
-               : next < rule_option_flags.size() + 5 ? rule_option_flags.size() + 5
-                                                      : all;
-        return true;
-    };
-    for (const std::string_view word : said)
-        if (!take(word))
-            return std::nullopt;
+    auto word = said.begin();
+    for (std::size_t flag = 0; flag < rule_option_flags.size() && word != said.end(); ++flag)
+        if (words.flags[flag] == *word) {
+            options.*rule_option_flags[flag] = true;
+            ++word;
+        }
+    if (word != said.end())
+        if (const std::size_t name_case = Index_of(words.cases, *word)) {
+            options.name_case = static_cast<Name_case>(name_case);
+            ++word;
+        }
+    if (word != said.end())
+        if (const std::size_t part = Index_of(words.parts, *word)) {
+            options.part = static_cast<Name_part>(part);
+            ++word;
+        }
+    if (word != said.end())
+        return std::nullopt;
     return options;
 }
 

@@ -14,10 +14,11 @@ namespace quillot {
 // How the search text is read and the new name made. All off, a name gets
 // the first occurrence of the search text replaced, compared byte for byte.
 struct Rule_options {
-    bool every_occurrence = false;    // every non-overlapping occurrence, left to right
-    bool ignore_case = false;         // Unicode case folding
-    bool regular_expression = false;  // Perl-compatible syntax; $1, ${name}, $0, $$ and \U, \L, \u, \l, \E, \\ in the replacement
-    bool fields = false;              // {n}, {date}, {taken}, {name}, {ext} in the replacement; {{ and }} a brace
+    bool every_occurrence = false;  // every non-overlapping occurrence, left to right
+    bool ignore_case = false;       // Unicode case folding
+    bool regular_expression =
+        false;            // Perl-compatible syntax; $1, ${name}, $0, $$ and \U, \L, \u, \l, \E, \\ in the replacement
+    bool fields = false;  // {n}, {date}, {taken}, {name}, {ext} in the replacement; {{ and }} a brace
     Name_case name_case = Name_case::unchanged;
     Name_part part = Name_part::whole;
 

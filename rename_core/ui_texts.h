@@ -124,7 +124,8 @@ inline constexpr std::string_view field_not_closed = "une accolade ouverte n'est
 inline constexpr std::string_view bad_counter =
     "le compteur s'écrit {n}, {n:DÉBUT} ou {n:DÉBUT:PAS}, de 18 chiffres au plus";
 inline constexpr std::string_view bad_date_format = "un format de date ne connaît que %Y %y %m %d %H %M %S %j et %%";
-inline constexpr std::string_view unknown_field = "champ inconnu (les champs sont {n}, {date}, {taken}, {name} et {ext})";
+inline constexpr std::string_view unknown_field =
+    "champ inconnu (les champs sont {n}, {date}, {taken}, {name} et {ext})";
 
 // What the opening of a folder put right of a killed run.
 inline constexpr std::string_view crash_repairs_heading =
@@ -206,7 +207,8 @@ inline constexpr std::string_view cli_would_stop_here = "  ✗ le renommage s'ar
 inline constexpr std::string_view cli_stopped_here = "  ✗ le renommage s'est arrêté ici : ";
 inline constexpr std::string_view cli_not_reached = "  (non atteint)";
 inline constexpr std::string_view cli_unchanged = "  (inchangé)";
-inline constexpr std::string_view cli_interrupted = "Interrompu : les fichiers renommés jusque-là le restent, et le renommage est gardé.";
+inline constexpr std::string_view cli_interrupted =
+    "Interrompu : les fichiers renommés jusque-là le restent, et le renommage est gardé.";
 inline constexpr std::string_view cli_no_history = "Aucun renommage dans l'historique.";
 inline constexpr std::string_view cli_progress = " fichiers sur ";
 

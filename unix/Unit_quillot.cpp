@@ -18,8 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>

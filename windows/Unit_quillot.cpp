@@ -232,10 +232,10 @@ void TForm1::Lay_out(UINT dpi)
     caption_font_ = std::make_unique<Font>(layout::caption_font_height, dpi);
     for (const HWND control : {Label_file_search, Label_directory, Label1})
         Set_font(control, *caption_font_);
-    for (const HWND control : {Label11, Label_preview, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
-                               DirectoryOutline1->hwnd(), Button_run, Edit_file_replace, CheckBox_every_occurrence,
-                               CheckBox_ignore_case, CheckBox_regular_expression, CheckBox_fields, Label_case,
-                               ComboBox_case, Label_part, ComboBox_part})
+    for (const HWND control :
+         {Label11, Label_preview, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
+          DirectoryOutline1->hwnd(), Button_run, Edit_file_replace, CheckBox_every_occurrence, CheckBox_ignore_case,
+          CheckBox_regular_expression, CheckBox_fields, Label_case, ComboBox_case, Label_part, ComboBox_part})
         Set_font(control, *font_);
     Place(Label_file_search, layout::label_file_search, dpi);
     Place(Label_directory, layout::label_directory, dpi);
@@ -255,8 +255,8 @@ void TForm1::Lay_out(UINT dpi)
     Place(Label_preview, layout::label_preview, dpi);
     Place(Label_case, layout::label_case, dpi);
     Place(Label_part, layout::label_part, dpi);
-    for (const auto& [list, place] : {std::pair{ComboBox_case, layout::combo_box_case},
-                                      std::pair{ComboBox_part, layout::combo_box_part}})
+    for (const auto& [list, place] :
+         {std::pair{ComboBox_case, layout::combo_box_case}, std::pair{ComboBox_part, layout::combo_box_part}})
         Place(list, {place.left, place.top, place.width, layout::drop_down_open_height}, dpi);
     ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
     ListBox_file_found->Set_dpi(dpi);

@@ -40,12 +40,12 @@ void Folder_renamer::Put_right_journaled(State_folder& state_folder, std::set<st
         std::set<std::string> stamped;
         for (const Journal_record& record : records) {
             if (record.kind == Journal_record::Kind::stamped)
-                stamped.insert(record.names[1]);
+                stamped.insert(record.Other_name());
             if (record.kind == Journal_record::Kind::temporary)
-                journaled.insert(record.names[1]);
+                journaled.insert(record.Other_name());
         }
         for (auto record = records.rbegin(); record != records.rend(); ++record) {
-            const Outcome outcome = Put_right(*record, same_folder, stamped.contains(record->names[1]), repairs);
+            const Outcome outcome = Put_right(*record, same_folder, stamped.contains(record->Other_name()), repairs);
             acted = acted || outcome == Outcome::acted;
             left = left || outcome == Outcome::left;
         }
@@ -109,8 +109,8 @@ void Folder_renamer::Put_right_unjournaled(const std::set<std::string>& journale
 Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, bool same_folder, bool stamped,
                                                   std::vector<Crash_repair>& repairs)
 {
-    const std::string& first = record.names[0];
-    const std::string& second = record.names[1];
+    const std::string& first = record.File_name();
+    const std::string& second = record.Other_name();
     switch (record.kind) {
     case Journal_record::Kind::stamped: return Outcome::nothing_to_do;
     case Journal_record::Kind::reservation: {
@@ -140,7 +140,7 @@ Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, 
     }
     // The file was on its way through a name of ours: back to its old
     // name, or on to its new one when the old is taken.
-    for (const std::string& name : {first, record.names[2]}) {
+    for (const std::string& name : {first, record.Final_name()}) {
         try {
             Rename(second, name);
             repairs.push_back({Crash_repair::Kind::given_back, second, name});
@@ -167,18 +167,18 @@ Folder_renamer::Outcome Folder_renamer::Put_right(const Journal_record& record, 
 // written for, as far as its file system can tell.
 bool Folder_renamer::Is_our_reservation_left(const Journal_record& record, bool same_folder, bool stamped) const
 {
-    const std::string& old_name = record.names[0];
-    const std::string& reserved = record.names[1];
+    const std::string& old_name = record.File_name();
+    const std::string& reserved = record.Other_name();
     File_status status;
     if (calls_.fresh_status(folder_, reserved.c_str(), status) != 0 || status.size != 0)
         return false;
-    if (Bears_stamp(status.modified, std::strtoll(record.names[2].c_str(), nullptr, 10)))
+    if (Bears_stamp(status.modified, record.Stamp()))
         return true;
     // Killed between its making and its stamp: made just after its record
     // was written, so not before that second (FAT keeps an even second,
     // which may be the one before) and within two after it.
     File_status old_status;
-    const std::int64_t recorded = std::strtoll(record.names[3].c_str(), nullptr, 10);
+    const std::int64_t recorded = record.Written_at();
     return !stamped && (same_folder || Makes_numbers_up(folder_)) &&
            calls_.fresh_status(folder_, old_name.c_str(), old_status) == 0 &&
            !May_differ_only_by_case(old_name, reserved) && status.modified >= recorded - 1 &&

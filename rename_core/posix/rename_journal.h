@@ -4,6 +4,8 @@
 #include "rename_core/state_folder.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,18 +22,32 @@ namespace quillot {
 // time of its own.
 struct Journal_record {
     enum class Kind : char {
-        // names[1] is about to be made, empty and stamped with the time
-        // names[2], for names[0] to be renamed over it; names[3] is when;
-        // both in seconds since 1970
+        // The reservation is about to be made, empty and stamped, for the
+        // file to be renamed over it.
         reservation = 'R',
-        link = 'L',       // names[0] is about to get names[1] as a second name, then lose its own
-        temporary = 'T',  // names[0] is about to move to names[1] on its way to names[2]
-        // The reservation names[1] that names[0] is about to be renamed over
-        // bears its stamp: from here on, only its stamp proves it ours.
+        // The file is about to get the other name as a second name, then
+        // lose its own.
+        link = 'L',
+        // The file is about to move to the other name, a temporary one, on
+        // its way to the final name.
+        temporary = 'T',
+        // The reservation that the file is about to be renamed over bears
+        // its stamp: from here on, only its stamp proves it ours.
         stamped = 'S',
     };
     Kind kind;
+    // As written, in this order: the file's name, the other name (its second
+    // name, its temporary name, the reservation), then by kind the final
+    // name (temporary), or the stamp and the time of the record, in seconds
+    // since 1970 (reservation).
     std::vector<std::string> names;
+
+    const std::string& File_name() const { return names[0]; }
+    const std::string& Other_name() const { return names[1]; }
+    const std::string& Final_name() const { return names[2]; }
+    std::int64_t Stamp() const { return std::strtoll(names[2].c_str(), nullptr, 10); }
+    std::int64_t Written_at() const { return std::strtoll(names[3].c_str(), nullptr, 10); }
+
     friend bool operator==(const Journal_record&, const Journal_record&) = default;
 };
 

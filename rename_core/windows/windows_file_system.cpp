@@ -222,8 +222,8 @@ public:
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
             return std::nullopt;
-        const std::uint64_t ticks =
-            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        const std::uint64_t ticks = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                    data.ftLastWriteTime.dwLowDateTime;
         constexpr std::int64_t ticks_from_1601_to_1970 = 116'444'736'000'000'000;
         return (static_cast<std::int64_t>(ticks) - ticks_from_1601_to_1970) / 10'000'000;
     }

@@ -65,9 +65,15 @@ TEST(Cli_request_test, ArgumentsAsGiven)
 
 TEST(Cli_request_test, WhatCannotBeFollowedIsRefused)
 {
-    const std::vector<std::vector<std::string>> refused = {
-        {},          {"a"},        {"a", "b", "c", "d"}, {"--bogus", "a", "b"}, {"--case"},
-        {"--case", "title", "a", "b"}, {"--part", "name", "a", "b"}, {"--history", "x"}, {"--undo", "a", "b"}};
+    const std::vector<std::vector<std::string>> refused = {{},
+                                                           {"a"},
+                                                           {"a", "b", "c", "d"},
+                                                           {"--bogus", "a", "b"},
+                                                           {"--case"},
+                                                           {"--case", "title", "a", "b"},
+                                                           {"--part", "name", "a", "b"},
+                                                           {"--history", "x"},
+                                                           {"--undo", "a", "b"}};
     for (const auto& arguments : refused)
         EXPECT_THROW(Cli_request_of(arguments), Usage_error) << (arguments.empty() ? "" : arguments.front());
 }
@@ -79,8 +85,8 @@ TEST(Terminal_output_test, NamesArePrintedSoAsToBeReadBackExactly)
         {"caf\xe9", "caf\\xe9"},
         {"a\\xe9", "a\\\\xe9"},  // a backslash of the name's own
         {"line\nbreak\t", "line\\x0abreak\\x09"},
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate coded in UTF-8 is no character
-        {"\xc0\xaf", "\\xc0\\xaf"},          // nor an overlong form
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate coded in UTF-8 is no character
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // nor an overlong form
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // nor past U+10FFFF
     };
     for (const auto& [name, shown] : cases)
@@ -187,10 +193,11 @@ TEST_F(Cli_test, DryRunIsWhatTheRunThenDoes)
             EXPECT_EQ(dry_rows[row].substr(0, name.size()), name) << label;
             const bool failed = said.find("\"failed\"") != std::string::npos;
             EXPECT_EQ(dry_rows[row].find("\"failed\"") != std::string::npos, failed) << label;
-            if (!failed)
+            if (!failed) {
                 EXPECT_EQ(dry_rows[row].find("\"renamed\"") != std::string::npos,
                           said.find("\"renamed\"") != std::string::npos)
                     << label;
+            }
         }
     }
 }

@@ -149,7 +149,8 @@ TEST_F(Made_names_run_test, DatesAreKeptWithTheListing)
     const Rename_rule rule("", "{taken}", {.fields = true, .part = Name_part::stem});
     ASSERT_TRUE(Facts_of_listing(*listing, rule, file_system, not_cancelled));
     std::filesystem::remove(folder.File_path("a.jpg"));
-    const auto again = Facts_of_listing(*listing, Rename_rule("", "x{taken}", rule.Options()), file_system, not_cancelled);
+    const auto again =
+        Facts_of_listing(*listing, Rename_rule("", "x{taken}", rule.Options()), file_system, not_cancelled);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->at(0).taken_fault, 0) << "read from the listing's dates, not the disk";
 }
@@ -185,8 +186,8 @@ TEST_F(Made_names_run_test, PreviewOfMadeNamesIsWhatTheRunDoes)
         const std::optional<Folder_listing> listing = Folder_listing::Read(file_system, scratch.path(), not_cancelled);
         ASSERT_TRUE(listing);
         const auto facts = Facts_of_listing(*listing, rule, file_system, not_cancelled);
-        const std::optional<Preview> preview = Make_preview(*listing, rule, file_system, not_cancelled,
-                                                            rule.Needs().Any() ? &*facts : nullptr);
+        const std::optional<Preview> preview =
+            Make_preview(*listing, rule, file_system, not_cancelled, rule.Needs().Any() ? &*facts : nullptr);
         ASSERT_TRUE(preview);
         Recording_run_window run_window;
         run_window.directory = scratch.path();

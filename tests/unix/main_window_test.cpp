@@ -417,13 +417,18 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(QApplication::focusWidget(), form.Edit_find_path);
-        const QList<QWidget*> expected = {form.Edit_file_search, form.Edit_file_replace,
-                                          form.ListBox_file_found,   form.DirectoryOutline1,
-                                          form.Button_run,           form.CheckBox_every_occurrence,
-                                          form.CheckBox_ignore_case, form.CheckBox_regular_expression,
+        const QList<QWidget*> expected = {form.Edit_file_search,
+                                          form.Edit_file_replace,
+                                          form.ListBox_file_found,
+                                          form.DirectoryOutline1,
+                                          form.Button_run,
+                                          form.CheckBox_every_occurrence,
+                                          form.CheckBox_ignore_case,
+                                          form.CheckBox_regular_expression,
                                           static_cast<QWidget*>(form.CheckBox_fields),
                                           static_cast<QWidget*>(form.ComboBox_case),
-                                          static_cast<QWidget*>(form.ComboBox_part), form.Edit_find_path};
+                                          static_cast<QWidget*>(form.ComboBox_part),
+                                          form.Edit_find_path};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
