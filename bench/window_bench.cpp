@@ -1,7 +1,7 @@
 // Runs the real main window in this process on a folder: fills the fields,
 // presses "Lancer", closes the count box as soon as it shows, then takes the
 // run back with the undo, and prints what each cost, one "name=value" a line.
-// Usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop | --preview]
+// Usage: quillot_window_bench [--rule all|icase|regex|numbers] [--rename-delay-us N | --bare-loop | --preview]
 //        FOLDER SEARCH REPLACEMENT
 // With --preview, nothing is renamed: the search text is typed a key at a
 // time over the folder's preview, and what the last key cost is printed
@@ -170,13 +170,22 @@ bool Wait_for_preview_line(TForm1& form, const QString& line)
 // already read: the last key's whole preview against a bare reading of the
 // folder, the window's longest wait while typing, and the memory the
 // preview holds a row.
-int Time_preview(TForm1& form, char* argv[])
+int Time_preview(TForm1& form, char* argv[], QCheckBox* option)
 {
     const auto heap = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
     const std::size_t heap_before = heap();
     form.Edit_find_path->setText(Text_of(argv[1]));
     if (!Wait_for_preview_line(form, "Aucun fichier ne sera renommé"))
         return 1;
+    // An option's rule makes its names from the replacement (the default
+    // rule's preview is timed with none, as it always was); with names
+    // made, the empty search finds every file until the first key.
+    if (option) {
+        form.Edit_file_replace->setText(Text_of(argv[3]));
+        option->setChecked(true);
+        if (!QTest::qWaitFor([&] { return !form.Label_preview->text().startsWith("Aucun"); }, 600'000))
+            return 1;
+    }
     double listing_ms = Bare_listing_ms(argv[1]);
     for (int again = 0; again < 2; ++again)
         listing_ms = std::min(listing_ms, Bare_listing_ms(argv[1]));
@@ -236,6 +245,8 @@ QCheckBox* Rule_option_box(TForm1& form, std::string_view name)
         return form.CheckBox_ignore_case;
     if (name == "regex")
         return form.CheckBox_regular_expression;
+    if (name == "numbers")
+        return form.CheckBox_fields;
     return nullptr;
 }
 
@@ -265,7 +276,7 @@ int main(int argc, char* argv[])
     }
     if (argc != 4) {
         std::fputs(
-            "usage: quillot_window_bench [--rule all|icase|regex] [--rename-delay-us N | --bare-loop | --preview] "
+            "usage: quillot_window_bench [--rule all|icase|regex|numbers] [--rename-delay-us N | --bare-loop | --preview] "
             "FOLDER "
             "SEARCH REPLACEMENT\n",
             stderr);
@@ -290,7 +301,7 @@ int main(int argc, char* argv[])
     if (bare_loop)
         return Time_bare_loop(argv);
     if (preview)
-        return Time_preview(form, argv);
+        return Time_preview(form, argv, rule ? Rule_option_box(form, rule) : nullptr);
     form.Edit_find_path->setText(Text_of(argv[1]));
     form.Edit_file_search->setText(Text_of(argv[2]));
     form.Edit_file_replace->setText(Text_of(argv[3]));
