@@ -114,19 +114,31 @@ int Dry_run(const Cli_request& request, const Context& context)
     return preview->failed_row ? exit_code::stopped_at_a_file : exit_code::done;
 }
 
+// What a run or an undo works with: the terminal as its window, with a
+// progress line where stderr is a terminal, the history and the record.
+struct Run_session {
+    Run_session(const Cli_request& request, const Context& context)
+        : window(request, context.stop, isatty(fileno(context.err)) ? context.err : nullptr),
+          history(context.open_state_folder)
+    {}
+
+    Terminal_window window;
+    quillot::Run_history history;
+    quillot::Run_record record;
+};
+
 // The rows the run went through, the row it stopped at, then its box.
 int Execute(const Cli_request& request, const Context& context)
 {
     std::FILE* const out = context.out;
     std::FILE* const err = context.err;
     const std::atomic<bool>& stop = context.stop;
-    Terminal_window window(request, stop, isatty(fileno(err)) ? err : nullptr);
-    quillot::File_system& file_system = context.file_system;
-    quillot::Run_history history(context.open_state_folder);
-    quillot::Run_record record;
+    Run_session session(request, context);
+    Terminal_window& window = session.window;
+    quillot::Run_record& record = session.record;
     std::string failure;
     try {
-        quillot::Run_rename(window, file_system, record, &history);
+        quillot::Run_rename(window, context.file_system, record, &session.history);
     } catch (const quillot::Io_error& error) {
         failure = quillot::Error_report_text(error.what());
     }
@@ -173,26 +185,21 @@ int Execute(const Cli_request& request, const Context& context)
 
 int Undo(const Cli_request& request, const Context& context)
 {
-    std::FILE* const out = context.out;
-    std::FILE* const err = context.err;
-    const std::atomic<bool>& stop = context.stop;
-    Terminal_window window(request, stop, isatty(fileno(err)) ? err : nullptr);
-    quillot::File_system& file_system = context.file_system;
-    quillot::Run_history history(context.open_state_folder);
-    quillot::Run_record record;
+    Run_session session(request, context);
+    quillot::Run_record& record = session.record;
     try {
         if (request.undo_id.empty())
-            quillot::Undo_newest_run(window, file_system, record, history);
+            quillot::Undo_newest_run(session.window, context.file_system, record, session.history);
         else
-            quillot::Undo_recorded_run(window, file_system, record, history, request.undo_id);
+            quillot::Undo_recorded_run(session.window, context.file_system, record, session.history, request.undo_id);
     } catch (const std::exception& error) {
-        Print(err, quillot::Error_report_text(error.what()));
+        Print(context.err, quillot::Error_report_text(error.what()));
         return exit_code::stopped_at_a_file;
     }
-    for (const std::string& message : window.Messages())
-        Print_outcome(out, request.json, record.undo_failures.empty() ? "taken_back" : "partly_taken_back",
+    for (const std::string& message : session.window.Messages())
+        Print_outcome(context.out, request.json, record.undo_failures.empty() ? "taken_back" : "partly_taken_back",
                       record.renamed_files, message);
-    if (stop.load())
+    if (context.stop.load())
         return exit_code::interrupted;
     return record.undo_failures.empty() ? exit_code::done : exit_code::stopped_at_a_file;
 }

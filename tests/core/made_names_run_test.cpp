@@ -22,16 +22,9 @@ using Names = std::vector<std::string>;
 
 const std::atomic<bool> not_cancelled{false};
 
-// A run of a made-name rule whose history lives in a state folder of the
-// test's own; a new Run_history over it is what a program started again
-// sees.
-class Made_names_run_test : public testing::Run_fixture<> {
+// A run of a made-name rule, recorded in a history of the test's own.
+class Made_names_run_test : public testing::Recorded_run_fixture<> {
 protected:
-    Run_history Restarted_history()
-    {
-        return Run_history([this] { return Open_state_folder_at(state.path()); });
-    }
-
     void Aim(std::string search, std::string replacement, Rule_options options)
     {
         window.search = std::move(search);
@@ -45,23 +38,12 @@ protected:
         Run_rename(window, file_system, record, &history);
     }
 
-    Recording_run_window Undo_after_restart()
-    {
-        Recording_run_window restarted;
-        Run_record fresh;
-        Run_history history = Restarted_history();
-        Undo_newest_run(restarted, file_system, fresh, history);
-        return restarted;
-    }
-
     void Set_modified(const std::string& name, std::int64_t seconds)
     {
         std::filesystem::last_write_time(
             folder.File_path(name),
             std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(seconds))));
     }
-
-    Temp_directory state;
 };
 
 // Numbered in the order a file manager shows them, whatever the order the

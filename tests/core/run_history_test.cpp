@@ -109,26 +109,9 @@ private:
     std::vector<int> answered_during_;
 };
 
-// A run whose history lives in a state folder of the test's own; a new
-// Run_history over the same folder is what a program started again sees.
-class Run_history_test : public testing::Run_fixture<testing::Hooked_file_system> {
+class Run_history_test : public testing::Recorded_run_fixture<testing::Hooked_file_system> {
 protected:
-    Run_history Restarted_history()
-    {
-        return Run_history([this] { return Open_state_folder_at(state.path()); });
-    }
-
     void Run_recorded(Run_history& history) { Run_rename(window, file_system, record, &history); }
-
-    // Ctrl+Z in a window started anew: its list and record are empty.
-    Recording_run_window Undo_after_restart()
-    {
-        Recording_run_window restarted;
-        Run_record fresh;
-        Run_history history = Restarted_history();
-        Undo_newest_run(restarted, file_system, fresh, history);
-        return restarted;
-    }
 
     std::string Record_path(const std::string& id) const { return state.File_path(id); }
 
@@ -144,7 +127,6 @@ protected:
         return Restarted_history().Entries().at(0).id;
     }
 
-    Temp_directory state;
     Run_history history = Restarted_history();
 };
 

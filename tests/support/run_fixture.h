@@ -1,7 +1,10 @@
 #pragma once
 
+#include "rename_core/history_undo.h"
 #include "rename_core/native_file_system.h"
 #include "rename_core/rename_run.h"
+#include "rename_core/run_history.h"
+#include "rename_core/state_folder.h"
 #include "rename_core/undo_run.h"
 #include "support/io_error_code.h"
 #include "support/recording_run_window.h"
@@ -50,6 +53,29 @@ protected:
     Recording_run_window window;
     File_system_layer file_system;
     Run_record record;
+};
+
+// The same, with a history of runs in a state folder of the test's own; a
+// new Run_history over the same folder is what a program started again sees.
+template <typename File_system_layer = Native_file_system>
+class Recorded_run_fixture : public Run_fixture<File_system_layer> {
+protected:
+    Run_history Restarted_history()
+    {
+        return Run_history([this] { return Open_state_folder_at(state.path()); });
+    }
+
+    // Ctrl+Z in a window started anew: its list and record are empty.
+    Recording_run_window Undo_after_restart()
+    {
+        Recording_run_window restarted;
+        Run_record fresh;
+        Run_history history = Restarted_history();
+        Undo_newest_run(restarted, this->file_system, fresh, history);
+        return restarted;
+    }
+
+    Temp_directory state;
 };
 
 }  // namespace quillot::testing
