@@ -87,6 +87,18 @@ TEST_F(Made_names_run_test, DateFieldIsTakenBackAfterTheFilesTimeChanged)
     EXPECT_EQ(folder.Names(), (Names{"a.txt", "b.txt"}));
 }
 
+// The date taken that named a photo is the record's: taken back after a
+// restart, whatever the file's own times say.
+TEST_F(Made_names_run_test, DateTakenRunIsTakenBackAfterARestart)
+{
+    folder.Create_file("DSC0042.JPG", testing::Jpeg_with_exif({{0x9003, "2023:05:01 14:32:10"}}));
+    Aim("", "{taken:%Y-%m-%d %H.%M.%S}", {.fields = true, .part = Name_part::stem});
+    Run_recorded();
+    ASSERT_EQ(folder.Names(), Names{"2023-05-01 14.32.10.JPG"});
+    Undo_after_restart();
+    EXPECT_EQ(folder.Names(), Names{"DSC0042.JPG"});
+}
+
 // A photo without a date taken stops the run there with its reason; those
 // before it keep their new names, the preview says the same first.
 TEST_F(Made_names_run_test, PhotoWithoutDateTakenStopsTheRunWithItsReason)

@@ -818,6 +818,11 @@ TEST_F(Run_history_test, RunOfEachModeIsTakenBackAfterARestartByItsOwnRule)
          "${x}$1$$",
          "« (\\d)(?<x>[a-z]) » → « ${x}$1$$ » (toutes les occurrences, casse ignorée, expression "
          "régulière)"},
+        {{.fields = true, .part = Name_part::stem}, "", "{n:01}_{name}",
+         "«  » → « {n:01}_{name} » (numéros et dates, nom sans l'extension)"},
+        {{.regular_expression = true, .name_case = Name_case::upper, .part = Name_part::extension}, "^t", "\\U$0",
+         "« ^t » → « \\U$0 » (expression régulière, en majuscules, extension seule)"},
+        {{.name_case = Name_case::each_word}, "", "", "«  » → «  » (chaque mot en capitale)"},
     };
     const Names names = {"É_1a_2B_x.txt", "été_3c.txt", "plain"};
     for (const Mode& mode : modes) {
