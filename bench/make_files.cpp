@@ -1,6 +1,9 @@
 // Creates COUNT empty files named PREFIX<number>SUFFIX in FOLDER, fast
-// enough for a million.
-// Usage: quillot_make_files FOLDER COUNT PREFIX SUFFIX
+// enough for a million; with --photos, each a small JPEG whose EXIF tells the
+// date it was taken (a day apart from one to the next).
+// Usage: quillot_make_files [--photos] FOLDER COUNT PREFIX SUFFIX
+#include "support/exif_pictures.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,8 +12,11 @@
 
 int main(int argc, char* argv[])
 {
+    const bool photos = argc == 6 && std::string(argv[1]) == "--photos";
+    argv += photos;
+    argc -= photos;
     if (argc != 5) {
-        std::fputs("usage: quillot_make_files FOLDER COUNT PREFIX SUFFIX\n", stderr);
+        std::fputs("usage: quillot_make_files [--photos] FOLDER COUNT PREFIX SUFFIX\n", stderr);
         return 2;
     }
     const int folder = open(argv[1], O_RDONLY | O_DIRECTORY);
@@ -27,6 +33,15 @@ int main(int argc, char* argv[])
         if (file < 0) {
             std::perror(name.c_str());
             return 1;
+        }
+        if (photos) {
+            char taken[32];
+            std::snprintf(taken, sizeof taken, "2023:%02ld:%02ld 12:00:00", 1 + index / 28 % 12, 1 + index % 28);
+            const std::string jpeg = quillot::testing::Jpeg_with_exif({{0x9003, taken}});
+            if (write(file, jpeg.data(), jpeg.size()) != static_cast<ssize_t>(jpeg.size())) {
+                std::perror(name.c_str());
+                return 1;
+            }
         }
         close(file);
     }

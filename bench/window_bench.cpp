@@ -1,7 +1,7 @@
 // Runs the real main window in this process on a folder: fills the fields,
 // presses "Lancer", closes the count box as soon as it shows, then takes the
 // run back with the undo, and prints what each cost, one "name=value" a line.
-// Usage: quillot_window_bench [--rule all|icase|regex|numbers] [--rename-delay-us N | --bare-loop | --preview]
+// Usage: quillot_window_bench [--rule all|icase|regex|numbers|taken] [--rename-delay-us N | --bare-loop | --preview]
 //        FOLDER SEARCH REPLACEMENT
 // With --preview, nothing is renamed: the search text is typed a key at a
 // time over the folder's preview, and what the last key cost is printed
@@ -34,9 +34,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -158,6 +161,27 @@ double Bare_listing_ms(const char* folder)
     return entries > 0 ? Now_ms() - start : -1;
 }
 
+// What reading each file's first 64 KiB costs, the least a date taken asks
+// for: every file opened, read and closed, in the listing's order.
+double Bare_read_ms(const char* folder)
+{
+    const double start = Now_ms();
+    DIR* directory = opendir(folder);
+    if (!directory)
+        return -1;
+    std::vector<char> buffer(64 << 10);
+    std::size_t files = 0;
+    while (const dirent* entry = readdir(directory)) {
+        const int file = openat(dirfd(directory), entry->d_name, O_RDONLY);
+        if (file < 0)
+            continue;
+        files += read(file, buffer.data(), buffer.size()) >= 0;
+        close(file);
+    }
+    closedir(directory);
+    return files > 0 ? Now_ms() - start : -1;
+}
+
 // Waits for the preview to show the line given; false after ten minutes.
 bool Wait_for_preview_line(TForm1& form, const QString& line)
 {
@@ -181,10 +205,16 @@ int Time_preview(TForm1& form, char* argv[], QCheckBox* option)
     // rule's preview is timed with none, as it always was); with names
     // made, the empty search finds every file until the first key.
     if (option) {
+        // With {taken}, this first full preview reads every file's date:
+        // timed against a bare read of the same files.
+        const double bare_read_ms = Bare_read_ms(argv[1]);
+        const double asked = Now_ms();
         form.Edit_file_replace->setText(Text_of(argv[3]));
         option->setChecked(true);
         if (!QTest::qWaitFor([&] { return !form.Label_preview->text().startsWith("Aucun"); }, 600'000))
             return 1;
+        std::printf("first_preview_ms=%.3f\n", Now_ms() - asked);
+        std::printf("bare_read_ms=%.3f\n", bare_read_ms);
     }
     double listing_ms = Bare_listing_ms(argv[1]);
     for (int again = 0; again < 2; ++again)
@@ -245,7 +275,7 @@ QCheckBox* Rule_option_box(TForm1& form, std::string_view name)
         return form.CheckBox_ignore_case;
     if (name == "regex")
         return form.CheckBox_regular_expression;
-    if (name == "numbers")
+    if (name == "numbers" || name == "taken")
         return form.CheckBox_fields;
     return nullptr;
 }
@@ -276,7 +306,8 @@ int main(int argc, char* argv[])
     }
     if (argc != 4) {
         std::fputs(
-            "usage: quillot_window_bench [--rule all|icase|regex|numbers] [--rename-delay-us N | --bare-loop | --preview] "
+            "usage: quillot_window_bench [--rule all|icase|regex|numbers|taken] [--rename-delay-us N | --bare-loop | "
+            "--preview] "
             "FOLDER "
             "SEARCH REPLACEMENT\n",
             stderr);

@@ -3,15 +3,15 @@
 #include "cli/Cli_request.h"
 #include "cli/Terminal_output.h"
 #include "cli/Terminal_window.h"
-#include "rename_core/command_line.h"
-#include "rename_core/folder_listing.h"
-#include "rename_core/history_texts.h"
-#include "rename_core/history_undo.h"
-#include "rename_core/io_error.h"
+#include "rename_core/history/history_texts.h"
+#include "rename_core/history/history_undo.h"
 #include "rename_core/native_file_system.h"
-#include "rename_core/preview.h"
-#include "rename_core/rename_run.h"
-#include "rename_core/ui_texts.h"
+#include "rename_core/preview/folder_listing.h"
+#include "rename_core/preview/preview.h"
+#include "rename_core/run/rename_run.h"
+#include "rename_core/texts/command_line.h"
+#include "rename_core/texts/io_error.h"
+#include "rename_core/texts/ui_texts.h"
 
 #ifdef _WIN32
 #include <io.h>

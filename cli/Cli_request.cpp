@@ -1,6 +1,6 @@
 #include "cli/Cli_request.h"
 
-#include "rename_core/ui_texts.h"
+#include "rename_core/texts/ui_texts.h"
 
 #include <algorithm>
 #include <array>

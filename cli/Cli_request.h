@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename_core/rule_options.h"
+#include "rename_core/rule/rule_options.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 #include "cli/Terminal_output.h"
 
-#include "rename_core/hex_digits.h"
+#include "rename_core/names/hex_digits.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cli/Terminal_window.h"
 
-#include "rename_core/ui_texts.h"
+#include "rename_core/texts/ui_texts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
 
 #include <windows.h>
 #endif

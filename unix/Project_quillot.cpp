@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "rename_core/command_line.h"
 #include "rename_core/start_folder.h"
+#include "rename_core/texts/command_line.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "unix/Unit_Form_about_help_me.h"
 
-#include "rename_core/ui_texts.h"
+#include "rename_core/texts/ui_texts.h"
 #include "unix/widgets/Error_report.h"
 #include "unix/widgets/Form_style.h"
 #include "unix/widgets/Text_bytes.h"

@@ -1,8 +1,8 @@
 #include "unix/Unit_Form_history.h"
 
-#include "rename_core/history_texts.h"
-#include "rename_core/run_history.h"
-#include "rename_core/ui_texts.h"
+#include "rename_core/history/history_texts.h"
+#include "rename_core/history/run_history.h"
+#include "rename_core/texts/ui_texts.h"
 #include "unix/widgets/Text_bytes.h"
 
 #include <QDialogButtonBox>

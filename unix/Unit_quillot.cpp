@@ -1,8 +1,8 @@
 #include "unix/Unit_quillot.h"
 
 #include "rename_core/posix/posix_file_system.h"
-#include "rename_core/rename_run.h"
-#include "rename_core/ui_texts.h"
+#include "rename_core/run/rename_run.h"
+#include "rename_core/texts/ui_texts.h"
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/Unit_Form_history.h"
 #include "unix/widgets/Directory_outline.h"

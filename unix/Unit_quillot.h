@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rename_core/file_system.h"
-#include "rename_core/window_runs.h"
+#include "rename_core/run/window_runs.h"
 
 #include <QPointer>
 #include <QWidget>

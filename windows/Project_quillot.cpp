@@ -3,9 +3,9 @@
 #include "windows/Unit_Form_about_help_me.h"
 #include "windows/Unit_quillot.h"
 
-#include "rename_core/command_line.h"
+#include "rename_core/names/wide_text.h"
 #include "rename_core/start_folder.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/texts/command_line.h"
 #include "rename_core/windows/windows_handle.h"
 
 #include <commctrl.h>

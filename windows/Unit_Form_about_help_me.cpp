@@ -1,7 +1,7 @@
 #include "windows/Unit_Form_about_help_me.h"
 
-#include "rename_core/ui_texts.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
+#include "rename_core/texts/ui_texts.h"
 #include "windows/controls/Error_report.h"
 #include "windows/controls/Form_window.h"
 #include "windows/controls/Label_colours.h"

@@ -1,9 +1,9 @@
 #include "windows/Unit_Form_history.h"
 
-#include "rename_core/history_texts.h"
-#include "rename_core/run_history.h"
-#include "rename_core/ui_texts.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/history/history_texts.h"
+#include "rename_core/history/run_history.h"
+#include "rename_core/names/wide_text.h"
+#include "rename_core/texts/ui_texts.h"
 #include "windows/controls/Accessible_name.h"
 #include "windows/controls/Error_report.h"
 #include "windows/controls/Form_window.h"

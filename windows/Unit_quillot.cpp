@@ -1,9 +1,9 @@
 #include "windows/Unit_quillot.h"
 
+#include "rename_core/names/wide_text.h"
 #include "rename_core/native_file_system.h"
-#include "rename_core/rename_run.h"
-#include "rename_core/ui_texts.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/run/rename_run.h"
+#include "rename_core/texts/ui_texts.h"
 #include "windows/Unit_Form_about_help_me.h"
 #include "windows/Unit_Form_history.h"
 #include "windows/controls/Accessible_name.h"

@@ -1,7 +1,7 @@
 #include "rename_core/posix/posix_rename.h"
 
-#include "rename_core/io_error.h"
 #include "rename_core/posix/rename_proofs.h"
+#include "rename_core/texts/io_error.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "rename_core/posix/posix_file_system.h"
 
-#include "rename_core/file_identity.h"
-#include "rename_core/io_error.h"
+#include "rename_core/names/windows_file_names.h"
 #include "rename_core/posix/posix_rename.h"
+#include "rename_core/run/file_identity.h"
 #include "rename_core/start_folder.h"
-#include "rename_core/windows_file_names.h"
+#include "rename_core/texts/io_error.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,10 +1,10 @@
 #include "rename_core/posix/posix_rename.h"
 
-#include "rename_core/checksum.h"
-#include "rename_core/io_error.h"
+#include "rename_core/history/checksum.h"
+#include "rename_core/names/windows_file_names.h"
 #include "rename_core/posix/rename_proofs.h"
-#include "rename_core/ui_texts.h"
-#include "rename_core/windows_file_names.h"
+#include "rename_core/texts/io_error.h"
+#include "rename_core/texts/ui_texts.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "rename_core/io_error.h"
-#include "rename_core/state_folder.h"
+#include "rename_core/history/state_folder.h"
+#include "rename_core/texts/io_error.h"
 
 #include <cerrno>
 #include <chrono>

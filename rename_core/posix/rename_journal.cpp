@@ -1,7 +1,7 @@
 #include "rename_core/posix/rename_journal.h"
 
-#include "rename_core/checksum.h"
-#include "rename_core/io_error.h"
+#include "rename_core/history/checksum.h"
+#include "rename_core/texts/io_error.h"
 
 #include <algorithm>
 #include <cerrno>

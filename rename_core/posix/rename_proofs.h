@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename_core/hex_digits.h"
+#include "rename_core/names/hex_digits.h"
 #include "rename_core/posix/rename_system_calls.h"
 
 #include <cstdint>

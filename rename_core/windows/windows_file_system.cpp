@@ -1,10 +1,10 @@
 #include "rename_core/windows/windows_file_system.h"
 
-#include "rename_core/io_error.h"
+#include "rename_core/names/wide_text.h"
+#include "rename_core/names/windows_file_names.h"
 #include "rename_core/start_folder.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/texts/io_error.h"
 #include "rename_core/windows/windows_handle.h"
-#include "rename_core/windows_file_names.h"
 
 #include <windows.h>
 #include <winternl.h>

@@ -1,6 +1,6 @@
-#include "rename_core/io_error.h"
-#include "rename_core/state_folder.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/history/state_folder.h"
+#include "rename_core/names/wide_text.h"
+#include "rename_core/texts/io_error.h"
 #include "rename_core/windows/windows_handle.h"
 
 #include <windows.h>

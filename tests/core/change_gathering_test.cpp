@@ -1,4 +1,4 @@
-#include "rename_core/change_gathering.h"
+#include "rename_core/preview/change_gathering.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "rename_core/command_line.h"
+#include "rename_core/texts/command_line.h"
 #include "rename_core/start_folder.h"
 
 #include "support/temp_directory.h"
 
 #ifdef _WIN32
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
 
 #include <windows.h>
 #endif

@@ -1,13 +1,13 @@
 // What recovery may do with a journal a killed run left: act only on names it
 // can prove it made, in the folder it made them in, and keep what it could
 // not put right.
-#include "rename_core/checksum.h"
-#include "rename_core/crash_repairs_report.h"
-#include "rename_core/io_error.h"
+#include "rename_core/history/checksum.h"
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/posix/rename_journal.h"
-#include "rename_core/rename_run.h"
+#include "rename_core/run/crash_repairs_report.h"
+#include "rename_core/run/rename_run.h"
+#include "rename_core/texts/io_error.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
 #include "support/watched_rename_calls.h"

@@ -1,5 +1,5 @@
-#include "rename_core/io_error.h"
-#include "rename_core/rename_run.h"
+#include "rename_core/run/rename_run.h"
+#include "rename_core/texts/io_error.h"
 #include "support/hooked_file_system.h"
 #include "support/io_error_code.h"
 #include "support/recording_run_window.h"

@@ -1,4 +1,4 @@
-#include "rename_core/io_error.h"
+#include "rename_core/texts/io_error.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "rename_core/rename_run.h"
+#include "rename_core/run/rename_run.h"
 #include "support/hooked_file_system.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"

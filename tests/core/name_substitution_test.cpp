@@ -1,6 +1,6 @@
-#include "rename_core/name_substitution.h"
-#include "rename_core/io_error.h"
-#include "rename_core/rename_rule.h"
+#include "rename_core/rule/name_substitution.h"
+#include "rename_core/rule/rename_rule.h"
+#include "rename_core/texts/io_error.h"
 #include "support/io_error_code.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "rename_core/packed_names.h"
+#include "rename_core/preview/packed_names.h"
 
 #include <gtest/gtest.h>
 

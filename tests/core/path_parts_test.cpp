@@ -1,4 +1,4 @@
-#include "rename_core/path_parts.h"
+#include "rename_core/names/path_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "rename_core/posix/posix_rename.h"
-#include "rename_core/io_error.h"
+#include "rename_core/texts/io_error.h"
 #include "support/io_error_code.h"
 #include "support/temp_directory.h"
 #include "support/watched_rename_calls.h"

@@ -1,7 +1,7 @@
-#include "rename_core/preview.h"
-#include "rename_core/io_error.h"
+#include "rename_core/preview/preview.h"
 #include "rename_core/native_file_system.h"
-#include "rename_core/rename_run.h"
+#include "rename_core/run/rename_run.h"
+#include "rename_core/texts/io_error.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"
 

@@ -1,4 +1,4 @@
-#include "rename_core/preview_worker.h"
+#include "rename_core/preview/preview_worker.h"
 #include "rename_core/native_file_system.h"
 #include "support/temp_directory.h"
 

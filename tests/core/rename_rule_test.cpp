@@ -1,5 +1,5 @@
-#include "rename_core/rename_rule.h"
-#include "rename_core/io_error.h"
+#include "rename_core/rule/rename_rule.h"
+#include "rename_core/texts/io_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rename_core/name_substitution.h"
+#include "rename_core/rule/name_substitution.h"
 #include "support/current_directory.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"

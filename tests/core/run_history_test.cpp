@@ -1,14 +1,14 @@
-#include "rename_core/run_history.h"
-#include "rename_core/checksum.h"
-#include "rename_core/history_texts.h"
-#include "rename_core/history_undo.h"
+#include "rename_core/history/run_history.h"
+#include "rename_core/history/checksum.h"
+#include "rename_core/history/history_texts.h"
+#include "rename_core/history/history_undo.h"
 #include "support/hooked_file_system.h"
 #include "support/records_of_each_version.h"
 #include "support/run_fixture.h"
 #include "support/under_wine.h"
 
 #ifdef _WIN32
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
 
 #include <windows.h>
 #endif
@@ -818,9 +818,13 @@ TEST_F(Run_history_test, RunOfEachModeIsTakenBackAfterARestartByItsOwnRule)
          "${x}$1$$",
          "« (\\d)(?<x>[a-z]) » → « ${x}$1$$ » (toutes les occurrences, casse ignorée, expression "
          "régulière)"},
-        {{.fields = true, .part = Name_part::stem}, "", "{n:01}_{name}",
+        {{.fields = true, .part = Name_part::stem},
+         "",
+         "{n:01}_{name}",
          "«  » → « {n:01}_{name} » (numéros et dates, nom sans l'extension)"},
-        {{.regular_expression = true, .name_case = Name_case::upper, .part = Name_part::extension}, "^t", "\\U$0",
+        {{.regular_expression = true, .name_case = Name_case::upper, .part = Name_part::extension},
+         "^t",
+         "\\U$0",
          "« ^t » → « \\U$0 » (expression régulière, en majuscules, extension seule)"},
         {{.name_case = Name_case::each_word}, "", "", "«  » → «  » (chaque mot en capitale)"},
     };

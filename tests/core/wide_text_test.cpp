@@ -1,5 +1,5 @@
-#include "rename_core/wide_text.h"
-#include "rename_core/io_error.h"
+#include "rename_core/names/wide_text.h"
+#include "rename_core/texts/io_error.h"
 #include "support/io_error_code.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "rename_core/window_runs.h"
+#include "rename_core/run/window_runs.h"
+#include "rename_core/names/path_parts.h"
 #include "rename_core/native_file_system.h"
-#include "rename_core/path_parts.h"
 #include "support/temp_directory.h"
 
 #include <functional>

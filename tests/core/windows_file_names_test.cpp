@@ -1,4 +1,4 @@
-#include "rename_core/windows_file_names.h"
+#include "rename_core/names/windows_file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "rename_core/windows/windows_file_system.h"
-#include "rename_core/io_error.h"
+#include "rename_core/texts/io_error.h"
 #include "support/hooked_file_system.h"
 #include "support/native_path.h"
 #include "support/run_fixture.h"

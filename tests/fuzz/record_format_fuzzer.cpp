@@ -1,5 +1,5 @@
-#include "rename_core/io_error.h"
-#include "rename_core/record_format.h"
+#include "rename_core/history/record_format.h"
+#include "rename_core/texts/io_error.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rename_core/io_error.h"
 #include "rename_core/native_file_system.h"
+#include "rename_core/texts/io_error.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename_core/io_error.h"
+#include "rename_core/texts/io_error.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,7 +4,7 @@
 #include <string>
 
 #ifdef _WIN32
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
 #endif
 
 namespace quillot::testing {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rename_core/path_parts.h"
-#include "rename_core/run_window.h"
+#include "rename_core/names/path_parts.h"
+#include "rename_core/run/run_window.h"
 
 #include <functional>
 #include <string>

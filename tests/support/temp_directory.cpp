@@ -1,6 +1,6 @@
 #include "support/temp_directory.h"
 
-#include "rename_core/path_parts.h"
+#include "rename_core/names/path_parts.h"
 #include "support/native_path.h"
 
 #include <algorithm>

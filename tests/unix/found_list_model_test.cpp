@@ -1,7 +1,7 @@
 #include "unix/widgets/Found_list_model.h"
 #include "unix/widgets/Text_bytes.h"
 
-#include "rename_core/io_error.h"
+#include "rename_core/texts/io_error.h"
 
 #include <QIcon>
 #include <QSignalSpy>

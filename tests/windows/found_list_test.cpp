@@ -1,7 +1,7 @@
 #include "windows/controls/Found_list.h"
-#include "rename_core/folder_listing.h"
 #include "rename_core/native_file_system.h"
-#include "rename_core/preview.h"
+#include "rename_core/preview/folder_listing.h"
+#include "rename_core/preview/preview.h"
 #include "support/temp_directory.h"
 
 #include <commctrl.h>

@@ -1,6 +1,6 @@
 #include "unix/widgets/Error_report.h"
 
-#include "rename_core/io_error.h"
+#include "rename_core/texts/io_error.h"
 
 #include "unix/widgets/Modal_box.h"
 #include "unix/widgets/Text_bytes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename_core/report_errors.h"
+#include "rename_core/texts/report_errors.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rename_core/change_gathering.h"
-#include "rename_core/preview_worker.h"
+#include "rename_core/preview/change_gathering.h"
+#include "rename_core/preview/preview_worker.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

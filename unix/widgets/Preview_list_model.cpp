@@ -1,7 +1,7 @@
 #include "unix/widgets/Preview_list_model.h"
 
-#include "rename_core/path_parts.h"
-#include "rename_core/ui_texts.h"
+#include "rename_core/names/path_parts.h"
+#include "rename_core/texts/ui_texts.h"
 #include "unix/widgets/Text_bytes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "windows/controls/Accessible_name.h"
 
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
 
 #include <initguid.h>
 #include <oleacc.h>

@@ -1,7 +1,7 @@
 #include "windows/controls/Error_report.h"
 
-#include "rename_core/io_error.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
+#include "rename_core/texts/io_error.h"
 #include "windows/controls/Application_title.h"
 #include "windows/controls/Modal_box.h"
 

@@ -1,6 +1,6 @@
 #include "windows/controls/Form_window.h"
 
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
 #include "windows/resource.h"
 
 void Register_form_class(const wchar_t* name, WNDPROC procedure)

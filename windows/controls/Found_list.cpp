@@ -1,8 +1,8 @@
 #include "windows/controls/Found_list.h"
 
-#include "rename_core/path_parts.h"
-#include "rename_core/ui_texts.h"
-#include "rename_core/wide_text.h"
+#include "rename_core/names/path_parts.h"
+#include "rename_core/names/wide_text.h"
+#include "rename_core/texts/ui_texts.h"
 #include "windows/controls/Layout.h"
 #include "windows/resource.h"
 

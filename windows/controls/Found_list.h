@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rename_core/compact_path_list.h"
-#include "rename_core/preview_worker.h"
-#include "rename_core/row_marks.h"
-#include "rename_core/run_control.h"
-#include "rename_core/run_record.h"
+#include "rename_core/preview/preview_worker.h"
+#include "rename_core/run/compact_path_list.h"
+#include "rename_core/run/row_marks.h"
+#include "rename_core/run/run_control.h"
+#include "rename_core/run/run_record.h"
 
 #include <windows.h>
 

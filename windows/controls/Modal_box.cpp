@@ -1,6 +1,6 @@
 #include "windows/controls/Modal_box.h"
 
-#include "rename_core/wide_text.h"
+#include "rename_core/names/wide_text.h"
 
 namespace {
 

@@ -1,0 +1,46 @@
+#include "rename_core/history/history_texts.h"
+
+#include "rename_core/names/path_parts.h"
+#include "rename_core/texts/ui_texts.h"
+
+#include <ctime>
+
+namespace quillot {
+
+namespace {
+
+std::string Rule_as_shown(const History_entry& entry)
+{
+    std::string text = ui_text::Quoted(entry.search) + " → " + ui_text::Quoted(entry.replacement);
+    const Option_words words{{ui_text::every_occurrence_said, ui_text::ignore_case_said,
+                              ui_text::regular_expression_said, ui_text::fields_said},
+                             {ui_text::cases_said[0], ui_text::cases_said[1], ui_text::cases_said[2],
+                              ui_text::cases_said[3], ui_text::cases_said[4]},
+                             {ui_text::parts_said[0], ui_text::parts_said[1], ui_text::parts_said[2]}};
+    const std::string said = Words_of(entry.options, words, ", ");
+    return said.empty() ? text : text + " (" + said + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> History_row_texts(const History_entry& entry)
+{
+    if (entry.busy)
+        return {entry.id, std::string(ui_text::opened_by_another_program), "", "",
+                std::string(ui_text::cannot_be_taken_back_now)};
+    if (!entry.readable)
+        return {entry.id, std::string(ui_text::unreadable), "", "", std::string(ui_text::cannot_be_taken_back)};
+    char date[32] = "";
+    const std::time_t time = static_cast<std::time_t>(entry.time);
+    if (const std::tm* local = std::localtime(&time))
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", local);
+    std::string files = std::to_string(entry.renamed_files);
+    if (entry.in_progress)
+        files += ui_text::going_on;
+    else if (!entry.ended)
+        files += ui_text::or_more_cut_short;
+    return {date, Folder_as_shown(entry.folder_path), Rule_as_shown(entry), files,
+            std::string(ui_text::taken_back_words[static_cast<int>(entry.taken_back)])};
+}
+
+}  // namespace quillot

@@ -1,0 +1,272 @@
+#include "rename_core/preview/preview.h"
+
+#include "rename_core/names/path_parts.h"
+#include "rename_core/names/windows_file_names.h"
+#include "rename_core/preview/name_set.h"
+#include "rename_core/rule/file_dates.h"
+#include "rename_core/texts/io_error.h"
+#include "rename_core/texts/ui_texts.h"
+
+namespace quillot {
+
+namespace {
+
+// The cancel flag is looked at for every name: a rule may take the
+// library's whole match limit on each, and a newer keystroke waits for none.
+bool Is_cancelled(const std::atomic<bool>& cancelled)
+{
+    return cancelled.load(std::memory_order_relaxed);
+}
+
+// How far ahead of its turn a row's look-ups are readied: enough rows for
+// the memory to answer meanwhile.
+constexpr std::size_t rows_prefetched_ahead = 8;
+
+// A row whose new name could not be made (too long, a pattern past the
+// library's limit): the run stops there, with that error.
+struct Naming_fault {
+    std::size_t row;
+    int code;
+};
+
+// The run's listing: the files whose names the rule finds, each with its new
+// name, made now, so that a name is searched once: what finds a name gives
+// it a new one, and only that. A name the rule cannot be applied to ends the
+// listing, as it ends the run's, before any rename.
+bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std::atomic<bool>& cancelled,
+               const std::vector<Name_facts>* facts, Preview& preview, std::vector<Naming_fault>& faults)
+{
+    Packed_names::Cursor names(listing.Names());
+    for (std::size_t entry = 0; entry < listing.Count(); ++entry) {
+        if (Is_cancelled(cancelled))
+            return false;
+        if (listing.Is_directory(entry))
+            continue;
+        const std::string_view name = names.Name(entry);
+        std::optional<std::string> new_name;
+        bool faulty = false;
+        try {
+            new_name = rule.New_name(name, facts ? &(*facts)[entry] : nullptr);
+        } catch (const Io_error& error) {
+            // Listed or not, or the listing's own end: as the run's listing
+            // asks, before the new name is made.
+            try {
+                if (!rule.Matches(name))
+                    continue;
+                faults.push_back({preview.entries.size(), error.code()});
+                faulty = true;
+            } catch (const Io_error& listing_error) {
+                preview.failed_row = preview.entries.size();
+                preview.failure_code = listing_error.code();
+            }
+        }
+        if (!new_name && !faulty && !preview.failed_row)
+            continue;
+        // New names are refused past a few kilobytes: only four gigabytes
+        // of them in all are not kept, and such a folder is not previewed.
+        if (!preview.new_names.Add(new_name.value_or(std::string())))
+            return false;
+        preview.entries.push_back(static_cast<std::uint32_t>(entry));
+        if (preview.failed_row)
+            return true;
+    }
+    return true;
+}
+
+// The run's renaming, row by row, against the names the folder holds at
+// each row's turn: those listed less the files renamed away, and the new
+// names given so far.
+class Renaming_pass {
+public:
+    Renaming_pass(const Folder_listing& listing, const File_system& file_system, Preview& preview)
+        : listing_(listing),
+          file_system_(file_system),
+          preview_(preview),
+          given_(preview.entries.size(), listing.Folds_case()),
+          renamed_away_(listing.Count(), false),
+          names_(listing.Names()),
+          new_names_(preview.new_names),
+          prefetched_new_names_(preview.new_names)
+    {}
+
+    // The verdict of row, whose new name the listing made, or the fault
+    // that kept it from being made. Rows come in order.
+    Row_verdict Decide(std::size_t row, const Naming_fault* fault)
+    {
+        if (fault)
+            return Fail(fault->code);
+        const std::uint32_t entry = preview_.entries[row];
+        const std::string_view name = names_.Name(entry);
+        const std::string_view new_name = new_names_.Name(row);
+        if (!Is_acceptable_new_name(new_name))
+            return Fail(io_code::invalid_file_name);
+        if (new_name == name)
+            return Row_verdict::unchanged;
+        // In the order the run's file layer, then the driver, refuse them.
+        if (listing_.Loses_long_names() && (!Is_fat_short_name(name) || !Is_fat_short_name(new_name)))
+            return Fail(io_code::long_name_on_unsafe_driver);
+        if (listing_.Refuses_windows_characters() && Has_character_windows_refuses(new_name))
+            return Fail(io_code::invalid_file_name);
+        if (const std::optional<int> refusal = file_system_.Refusal_of_new_name(new_name))
+            return Fail(*refusal);
+        if (Is_taken(new_name, entry))
+            return Fail(io_code::already_exists);
+        renamed_away_[entry] = true;
+        given_.Insert(static_cast<std::uint32_t>(row), [&](std::uint32_t) { return new_name; });
+        ++preview_.renamed;
+        return Row_verdict::renamed;
+    }
+
+    // Readies the look-ups of row's new name, some rows ahead of its turn.
+    // Rows come in order.
+    void Prefetch(std::size_t row)
+    {
+        const std::string_view new_name = prefetched_new_names_.Name(row);
+        listing_.Prefetch(new_name);
+        given_.Prefetch(new_name);
+    }
+
+private:
+    Row_verdict Fail(int code)
+    {
+        preview_.failure_code = code;
+        return Row_verdict::failed;
+    }
+
+    // Taken by a listed entry still under its name (the file itself aside:
+    // a change of case alone renames it where case is folded), or by a name
+    // given to an earlier row.
+    bool Is_taken(std::string_view new_name, std::uint32_t entry) const
+    {
+        const auto still_there = [&](std::uint32_t other) { return other != entry && !renamed_away_[other]; };
+        return listing_.Find_if(new_name, still_there) ||
+               given_.Find_if(new_name, New_names{&preview_}, [](std::uint32_t) { return true; });
+    }
+
+    struct New_names {
+        const Preview* preview;
+        std::string_view operator()(std::uint32_t row) const { return preview->New_name(row); }
+    };
+    const Folder_listing& listing_;
+    const File_system& file_system_;
+    Preview& preview_;
+    Name_set given_;
+    std::vector<bool> renamed_away_;
+    Packed_names::Cursor names_;
+    Packed_names::Cursor new_names_;
+    Packed_names::Cursor prefetched_new_names_;
+};
+
+}  // namespace
+
+std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& listing, const Rename_rule& rule,
+                                                        File_system& file_system, const std::atomic<bool>& cancelled)
+{
+    const Facts_needed needed = rule.Needs();
+    const std::uint8_t wanted = (needed.modified ? 1 : 0) | (needed.taken ? 2 : 0);
+    Folder_listing::Kept_dates& kept = listing.Dates();
+    std::unique_ptr<Open_folder> folder;
+    std::optional<File_dates> dates;
+    return Facts_of_files(
+        rule, listing.Count(),
+        [&](std::size_t entry) {
+            return listing.Is_directory(entry) ? std::nullopt : std::optional(listing.Name(entry));
+        },
+        [&](std::size_t entry, const Facts_needed&, Name_facts& facts) {
+            const std::lock_guard lock(kept.lock);
+            if (kept.read.empty()) {
+                kept.read.assign(listing.Count(), 0);
+                kept.facts.assign(listing.Count(), {});
+            }
+            const std::uint8_t missing = wanted & ~kept.read[entry];
+            if (missing != 0) {
+                if (!dates) {
+                    folder = file_system.Open_folder_to_read(Join_path(listing.Directory(), "", native_path_style));
+                    if (folder)
+                        dates.emplace(*folder);
+                }
+                Name_facts read;
+                read.modified_fault = read.taken_fault = io_code::file_not_found;
+                if (dates)
+                    dates->Read(listing.Name(entry), {false, (missing & 1) != 0, (missing & 2) != 0}, read);
+                Name_facts& keep = kept.facts[entry];
+                if (missing & 1) {
+                    keep.modified = read.modified;
+                    keep.modified_fault = read.modified_fault;
+                }
+                if (missing & 2) {
+                    keep.taken = read.taken;
+                    keep.taken_fault = read.taken_fault;
+                }
+                kept.read[entry] |= missing;
+            }
+            const Name_facts& known = kept.facts[entry];
+            facts.modified = known.modified;
+            facts.modified_fault = known.modified_fault;
+            facts.taken = known.taken;
+            facts.taken_fault = known.taken_fault;
+        },
+        [&] { return Is_cancelled(cancelled); });
+}
+
+std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
+                                    const File_system& file_system, const std::atomic<bool>& cancelled,
+                                    const std::vector<Name_facts>* facts)
+{
+    Preview preview;
+    std::vector<Naming_fault> faults;
+    if (!List_rows(listing, rule, cancelled, facts, preview, faults))
+        return std::nullopt;
+    // Kept as long as it is shown: no room to grow into.
+    preview.entries.shrink_to_fit();
+    preview.new_names.Shrink();
+    preview.verdicts.assign(preview.Count(), Row_verdict::not_reached);
+    if (preview.failed_row) {
+        // The listing ended the run: no row was renamed.
+        preview.verdicts.back() = Row_verdict::failed;
+        return preview;
+    }
+    Renaming_pass pass(listing, file_system, preview);
+    auto fault = faults.begin();
+    for (std::size_t row = 0; row < preview.Count(); ++row) {
+        if (Is_cancelled(cancelled))
+            return std::nullopt;
+        if (row + rows_prefetched_ahead < preview.Count())
+            pass.Prefetch(row + rows_prefetched_ahead);
+        const bool faulty = fault != faults.end() && fault->row == row;
+        preview.verdicts[row] = pass.Decide(row, faulty ? &*fault : nullptr);
+        if (preview.verdicts[row] == Row_verdict::failed) {
+            preview.failed_row = row;
+            break;
+        }
+    }
+    return preview;
+}
+
+std::string Failure_reason(const Folder_listing& listing, const Preview& preview, std::size_t row)
+{
+    if (preview.failed_row != row)
+        return {};
+    const std::string plain =
+        Plain_words_of_failure(preview.failure_code, listing.Name(preview.entries[row]), preview.New_name(row));
+    return plain.empty() ? Io_error_message(preview.failure_code) : plain;
+}
+
+std::string Preview_line(const Folder_listing& listing, const Preview& preview)
+{
+    std::string line = preview.renamed == 0 ? std::string(ui_text::no_file_will_be_renamed)
+                       : preview.renamed == 1
+                           ? std::string(ui_text::one_file_will_be_renamed)
+                           : std::to_string(preview.renamed) + std::string(ui_text::files_will_be_renamed);
+    if (!preview.failed_row)
+        return line;
+    const std::size_t not_reached = preview.Count() - *preview.failed_row - 1;
+    line += std::string(ui_text::run_will_stop_at) + Failure_reason(listing, preview, *preview.failed_row);
+    if (not_reached == 1)
+        line += std::string(ui_text::one_file_not_reached);
+    else if (not_reached > 1)
+        line += " (" + std::to_string(not_reached) + std::string(ui_text::files_not_reached) + ")";
+    return line;
+}
+
+}  // namespace quillot

@@ -1,0 +1,67 @@
+#include "rename_core/rule/rule_options.h"
+
+namespace quillot {
+
+std::vector<std::string_view> Words_of(const Rule_options& options, const Option_words& words)
+{
+    std::vector<std::string_view> said;
+    for (std::size_t flag = 0; flag < rule_option_flags.size(); ++flag)
+        if (options.*rule_option_flags[flag])
+            said.push_back(words.flags[flag]);
+    if (options.name_case != Name_case::unchanged)
+        said.push_back(words.cases[static_cast<std::size_t>(options.name_case)]);
+    if (options.part != Name_part::whole)
+        said.push_back(words.parts[static_cast<std::size_t>(options.part)]);
+    return said;
+}
+
+std::string Words_of(const Rule_options& options, const Option_words& words, std::string_view separator)
+{
+    std::string text;
+    for (const std::string_view word : Words_of(options, words))
+        text.append(text.empty() ? "" : separator).append(word);
+    return text;
+}
+
+namespace {
+
+// The index of word among words past the first (that of the default); 0
+// where it is none of them.
+template <std::size_t size>
+std::size_t Index_of(const std::array<std::string_view, size>& words, std::string_view word)
+{
+    for (std::size_t index = 1; index < size; ++index)
+        if (words[index] == word)
+            return index;
+    return 0;
+}
+
+}  // namespace
+
+// The words come in the order Words_of writes them: flags in their order,
+// then at most one case, then at most one part.
+std::optional<Rule_options> Options_of(const std::vector<std::string_view>& said, const Option_words& words)
+{
+    Rule_options options;
+    auto word = said.begin();
+    for (std::size_t flag = 0; flag < rule_option_flags.size() && word != said.end(); ++flag)
+        if (words.flags[flag] == *word) {
+            options.*rule_option_flags[flag] = true;
+            ++word;
+        }
+    if (word != said.end())
+        if (const std::size_t name_case = Index_of(words.cases, *word)) {
+            options.name_case = static_cast<Name_case>(name_case);
+            ++word;
+        }
+    if (word != said.end())
+        if (const std::size_t part = Index_of(words.parts, *word)) {
+            options.part = static_cast<Name_part>(part);
+            ++word;
+        }
+    if (word != said.end())
+        return std::nullopt;
+    return options;
+}
+
+}  // namespace quillot

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "rename_core/rule/letter_case.h"
+#include "rename_core/rule/name_parts.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillot {
+
+// How the search text is read and the new name made. All off, a name gets
+// the first occurrence of the search text replaced, compared byte for byte.
+struct Rule_options {
+    bool every_occurrence = false;  // every non-overlapping occurrence, left to right
+    bool ignore_case = false;       // Unicode case folding
+    bool regular_expression =
+        false;            // Perl-compatible syntax; $1, ${name}, $0, $$ and \U, \L, \u, \l, \E, \\ in the replacement
+    bool fields = false;  // {n}, {date}, {taken}, {name}, {ext} in the replacement; {{ and }} a brace
+    Name_case name_case = Name_case::unchanged;
+    Name_part part = Name_part::whole;
+
+    bool operator==(const Rule_options&) const = default;
+    bool Any() const { return *this != Rule_options{}; }
+    // The new name is made, not only a text replaced in it: an empty search
+    // text then finds every file, its whole part.
+    bool Makes_names() const { return fields || name_case != Name_case::unchanged; }
+};
+
+// The options one by one, in the order they are written and said.
+inline constexpr std::array<bool Rule_options::*, 4> rule_option_flags{
+    &Rule_options::every_occurrence, &Rule_options::ignore_case, &Rule_options::regular_expression,
+    &Rule_options::fields};
+
+// A word for each option, as the record writes it or the history says it:
+// one for each flag, for each case but unchanged, for each part but whole.
+struct Option_words {
+    std::array<std::string_view, 4> flags;
+    std::array<std::string_view, 5> cases;
+    std::array<std::string_view, 3> parts;
+};
+
+// The words of the options that are on, in that order.
+std::vector<std::string_view> Words_of(const Rule_options& options, const Option_words& words);
+std::string Words_of(const Rule_options& options, const Option_words& words, std::string_view separator);
+// The options those words say, each word once and in order; nothing for
+// any other word.
+std::optional<Rule_options> Options_of(const std::vector<std::string_view>& said, const Option_words& words);
+
+}  // namespace quillot

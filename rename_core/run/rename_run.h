@@ -1,0 +1,26 @@
+#pragma once
+
+#include "rename_core/file_system.h"
+#include "rename_core/run/run_record.h"
+#include "rename_core/run/run_window.h"
+#include "rename_core/texts/ui_texts.h"
+
+#include <string_view>
+
+namespace quillot {
+
+class Run_history;
+
+// Lists the files of the window's directory whose names contain the search
+// text, then renames each, replacing the first occurrence of the search text
+// in its name, and shows the count. A failed rename ends the run at once with
+// the Io_error; files renamed before it stay renamed. A stop asked while
+// listing ends the run before any rename, with no count; while renaming, it
+// ends the run before the next file and the count says how many were renamed.
+// The record is started afresh and follows the run file by file.
+// With a history, the run's record is written there, on the disk for good,
+// before the first rename, and follows the run; where it cannot be, the box
+// says that only the window can take the run back.
+void Run_rename(Run_window& window, File_system& file_system, Run_record& record, Run_history* history = nullptr);
+
+}  // namespace quillot

@@ -1,0 +1,71 @@
+#include "rename_core/texts/command_line.h"
+#include "rename_core/texts/ui_texts.h"
+
+namespace quillot {
+
+namespace {
+
+constexpr std::string_view program_version = QUILLOT_VERSION;
+
+bool Asks_for_usage(std::string_view argument, bool windows_style)
+{
+    return argument == "--help" || argument == "-h" || (windows_style && argument == "/?");
+}
+
+bool Asks_for_version(std::string_view argument)
+{
+    return argument == "--version" || argument == "-V";
+}
+
+// Explorer starts a folder's menu command with "%V" in quotes: a folder
+// ending in a separator ("C:\", a drive's root) then ends in \", which the
+// system's reading of a command line takes for a quote, so that "C:\"
+// arrives as C:". No Windows path holds a quote: one at the end stands for
+// the separator.
+std::string Mended_windows_folder(const std::string& argument)
+{
+    if (argument.ends_with('"'))
+        return argument.substr(0, argument.size() - 1) + '\\';
+    return argument;
+}
+
+}  // namespace
+
+Start_request Start_request_of(const std::vector<std::string>& arguments, bool windows_style)
+{
+    if (arguments.empty())
+        return {};
+    const std::string& first = arguments.front();
+    // "--" ends the options: what follows is a folder, "-x" included.
+    if (first == "--")
+        return arguments.size() > 1 ? Start_request{Start_request::Kind::open_window,
+                                                    windows_style ? Mended_windows_folder(arguments[1]) : arguments[1]}
+                                    : Start_request{};
+    if (Asks_for_usage(first, windows_style))
+        return {Start_request::Kind::show_usage, {}};
+    if (Asks_for_version(first))
+        return {Start_request::Kind::show_version, {}};
+    // Any other word that starts like an option is not taken for a folder
+    // either: a typo must not open the window somewhere unexpected.
+    if (first.size() > 1 && first[0] == '-')
+        return {Start_request::Kind::unknown_option, first};
+    return {Start_request::Kind::open_window, windows_style ? Mended_windows_folder(first) : first};
+}
+
+std::string Usage_text(std::string_view program_name)
+{
+    return std::string(ui_text::usage_start) + std::string(program_name) + std::string(ui_text::usage_rest) +
+           Version_text();
+}
+
+std::string Unknown_option_text(std::string_view argument, std::string_view program_name)
+{
+    return std::string(ui_text::unknown_option) + std::string(argument) + "\n" + Usage_text(program_name);
+}
+
+std::string Version_text()
+{
+    return "Quillot " + std::string(program_version) + "\n";
+}
+
+}  // namespace quillot
