@@ -12,9 +12,14 @@
 #include "rename_core/names/wide_text.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace quillot {
 
@@ -54,17 +59,33 @@ void Set_library_up()
 
 }  // namespace
 
-Date_taken Read_date_taken(const std::string& native_path)
+namespace {
+
+// Nearly every picture tells its date in its first kilobytes (a JPEG's EXIF
+// block comes before its image and is at most 64 KiB; a raw file's and a
+// HEIC's metadata open the file). The library is given that much, read
+// once; only where it does not find the date there is a file of up to
+// 64 MiB handed to it whole. A larger file tells no date: the library would
+// read a damaged or foreign one to its end looking for the next marker.
+constexpr std::size_t first_bytes = std::size_t{1} << 20;
+constexpr std::uintmax_t most_bytes_read_whole = std::uintmax_t{64} << 20;
+
+std::filesystem::path Path_of(const std::string& native_path)
 {
-    const std::lock_guard lock(Library_lock());
-    Set_library_up();
-    try {
 #ifdef _WIN32
-        // Any name Windows takes, not only those of the ANSI code page.
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(Wide_string_of(native_path));
+    // Any name Windows takes, not only those of the ANSI code page.
+    return std::filesystem::path(Wide_string_of(native_path));
 #else
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(native_path);
+    return std::filesystem::path(native_path);
 #endif
+}
+
+// The date the library finds in the image io holds; nothing where it finds
+// none or cannot read the image.
+std::optional<Date_taken> Date_in(Exiv2::BasicIo::AutoPtr io)
+{
+    try {
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
         for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}) {
@@ -73,6 +94,36 @@ Date_taken Read_date_taken(const std::string& native_path)
                 return Date_of_exif_text(found->toString());
         }
     } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Date_taken Read_date_taken(const std::string& native_path)
+{
+    const std::filesystem::path path = Path_of(native_path);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream file(path, std::ios::binary);
+    if (error || !file)
+        return {0, io_code::no_date_taken};
+    std::vector<Exiv2::byte> start(static_cast<std::size_t>(std::min<std::uintmax_t>(size, first_bytes)));
+    file.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    const std::lock_guard lock(Library_lock());
+    Set_library_up();
+    if (const auto date =
+            Date_in(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(start.data(), static_cast<long>(start.size())))))
+        return *date;
+    if (size > start.size() && size <= most_bytes_read_whole) {
+        std::vector<Exiv2::byte> whole(static_cast<std::size_t>(size));
+        file.seekg(0);
+        file.read(reinterpret_cast<char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
+        whole.resize(static_cast<std::size_t>(file.gcount()));
+        if (const auto date =
+                Date_in(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(whole.data(), static_cast<long>(whole.size())))))
+            return *date;
     }
     return {0, io_code::no_date_taken};
 }

@@ -15,8 +15,10 @@ struct Date_taken {
     int fault = 0;
 };
 
-// Reads no more of the file than the library needs to find its metadata.
-// Never raises: whatever the library throws is a fault of this file.
+// Reads the file's first megabyte, and the whole file only where the date
+// is not found there and the file is at most 64 MiB: a 4 GB file with no
+// metadata costs a megabyte. Never raises: whatever the library throws is a
+// fault of this file.
 Date_taken Read_date_taken(const std::string& native_path);
 
 // "YYYY:MM:DD HH:MM:SS" as EXIF writes it.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -302,6 +304,36 @@ TEST(Made_names_test, DateTakenFromThePicturesOwnMetadata)
         EXPECT_EQ(taken.time, c.expected.time) << c.label;
     }
 }
+
+#ifdef __linux__
+// What this process has read so far, as the kernel counts it.
+std::uint64_t Bytes_read_by_this_process()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// A 4 GB picture that tells nothing (a JPEG's start, then nothing but
+// zeros, kept sparse on the disk): no date, said after its first megabyte,
+// where the library alone would read all four gigabytes for its next
+// marker.
+TEST(Made_names_test, HugeFileWithoutMetadataIsReadNoFurtherThanNeeded)
+{
+    Temp_directory folder;
+    folder.Create_file("huge.jpg", std::string("\xff\xd8\xff\xe1\x00\x08Exif", 10));
+    std::filesystem::resize_file(folder.File_path("huge.jpg"), std::uint64_t{4} << 30);
+    const std::uint64_t before = Bytes_read_by_this_process();
+    const Date_taken taken = Read_date_taken(folder.File_path("huge.jpg"));
+    const std::uint64_t read = Bytes_read_by_this_process() - before;
+    EXPECT_EQ(taken.fault, io_code::no_date_taken);
+    EXPECT_LE(read, std::uint64_t{2} << 20) << "bytes read";
+}
+#endif
 
 }  // namespace
 }  // namespace quillot
