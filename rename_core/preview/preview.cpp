@@ -7,6 +7,10 @@
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"
 
+#include <memory>
+#include <mutex>
+#include <optional>
+
 namespace quillot {
 
 namespace {
@@ -159,53 +163,90 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The dates the listing keeps of entry, those wanted read first where it has
+// not kept them yet: several threads ask at once, and each reads its file
+// outside the lock.
+class Listing_dates {
+public:
+    Listing_dates(const Folder_listing& listing, File_system& file_system, const Facts_needed& needed)
+        : listing_(listing),
+          file_system_(file_system),
+          wanted_((needed.modified ? 1 : 0) | (needed.taken ? 2 : 0)),
+          kept_(listing.Dates())
+    {
+        const std::lock_guard lock(kept_.lock);
+        if (kept_.read.empty()) {
+            kept_.read.assign(listing.Count(), 0);
+            kept_.facts.assign(listing.Count(), {});
+        }
+    }
+
+    void Tell(std::size_t entry, Name_facts& facts)
+    {
+        std::uint8_t missing = 0;
+        {
+            const std::lock_guard lock(kept_.lock);
+            missing = wanted_ & ~kept_.read[entry];
+        }
+        if (missing != 0)
+            Read(entry, missing);
+        const std::lock_guard lock(kept_.lock);
+        const Name_facts& known = kept_.facts[entry];
+        facts.modified = known.modified;
+        facts.modified_fault = known.modified_fault;
+        facts.taken = known.taken;
+        facts.taken_fault = known.taken_fault;
+    }
+
+private:
+    void Read(std::size_t entry, std::uint8_t missing)
+    {
+        // The folder is opened once, by the first file that needs it.
+        std::call_once(opened_, [this] {
+            folder_ = file_system_.Open_folder_to_read(Join_path(listing_.Directory(), "", native_path_style));
+            if (folder_)
+                dates_.emplace(*folder_);
+        });
+        Name_facts read;
+        read.modified_fault = read.taken_fault = io_code::file_not_found;
+        if (dates_)
+            dates_->Read(listing_.Name(entry), {false, (missing & 1) != 0, (missing & 2) != 0}, read);
+        const std::lock_guard lock(kept_.lock);
+        Name_facts& keep = kept_.facts[entry];
+        if (missing & 1) {
+            keep.modified = read.modified;
+            keep.modified_fault = read.modified_fault;
+        }
+        if (missing & 2) {
+            keep.taken = read.taken;
+            keep.taken_fault = read.taken_fault;
+        }
+        kept_.read[entry] |= missing;
+    }
+
+    const Folder_listing& listing_;
+    File_system& file_system_;
+    const std::uint8_t wanted_;
+    Folder_listing::Kept_dates& kept_;
+    std::once_flag opened_;
+    std::unique_ptr<Open_folder> folder_;
+    std::optional<File_dates> dates_;
+};
+
+}  // namespace
+
 std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& listing, const Rename_rule& rule,
                                                         File_system& file_system, const std::atomic<bool>& cancelled)
 {
-    const Facts_needed needed = rule.Needs();
-    const std::uint8_t wanted = (needed.modified ? 1 : 0) | (needed.taken ? 2 : 0);
-    Folder_listing::Kept_dates& kept = listing.Dates();
-    std::unique_ptr<Open_folder> folder;
-    std::optional<File_dates> dates;
+    Listing_dates dates(listing, file_system, rule.Needs());
     return Facts_of_files(
         rule, listing.Count(),
         [&](std::size_t entry) {
             return listing.Is_directory(entry) ? std::nullopt : std::optional(listing.Name(entry));
         },
-        [&](std::size_t entry, const Facts_needed&, Name_facts& facts) {
-            const std::lock_guard lock(kept.lock);
-            if (kept.read.empty()) {
-                kept.read.assign(listing.Count(), 0);
-                kept.facts.assign(listing.Count(), {});
-            }
-            const std::uint8_t missing = wanted & ~kept.read[entry];
-            if (missing != 0) {
-                if (!dates) {
-                    folder = file_system.Open_folder_to_read(Join_path(listing.Directory(), "", native_path_style));
-                    if (folder)
-                        dates.emplace(*folder);
-                }
-                Name_facts read;
-                read.modified_fault = read.taken_fault = io_code::file_not_found;
-                if (dates)
-                    dates->Read(listing.Name(entry), {false, (missing & 1) != 0, (missing & 2) != 0}, read);
-                Name_facts& keep = kept.facts[entry];
-                if (missing & 1) {
-                    keep.modified = read.modified;
-                    keep.modified_fault = read.modified_fault;
-                }
-                if (missing & 2) {
-                    keep.taken = read.taken;
-                    keep.taken_fault = read.taken_fault;
-                }
-                kept.read[entry] |= missing;
-            }
-            const Name_facts& known = kept.facts[entry];
-            facts.modified = known.modified;
-            facts.modified_fault = known.modified_fault;
-            facts.taken = known.taken;
-            facts.taken_fault = known.taken_fault;
-        },
+        [&](std::size_t entry, const Facts_needed&, Name_facts& facts) { dates.Tell(entry, facts); },
         [&] { return Is_cancelled(cancelled); });
 }
 

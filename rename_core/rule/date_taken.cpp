@@ -37,14 +37,9 @@ Date_taken Date_of_exif_text(const std::string& text)
 
 namespace {
 
-// The library's parsers share state of their own (XMP's above all): one
-// file at a time, from whichever thread asks.
-std::mutex& Library_lock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
+// Once set up, the library reads separate images from several threads at
+// once; only its XMP parser's own set-up is not safe to race, so it is made
+// here, once, first.
 void Set_library_up()
 {
     static std::once_flag once;
@@ -54,6 +49,7 @@ void Set_library_up()
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         // HEIC, AVIF and CR3 are read only when asked for.
         Exiv2::enableBMFF(true);
+        Exiv2::XmpParser::initialize();
     });
 }
 
@@ -111,7 +107,6 @@ Date_taken Read_date_taken(const std::string& native_path)
     std::vector<Exiv2::byte> start(static_cast<std::size_t>(std::min<std::uintmax_t>(size, first_bytes)));
     file.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
     start.resize(static_cast<std::size_t>(file.gcount()));
-    const std::lock_guard lock(Library_lock());
     Set_library_up();
     if (const auto date =
             Date_in(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(start.data(), static_cast<long>(start.size())))))

@@ -4,8 +4,11 @@
 #include "rename_core/rule/rename_rule.h"
 #include "rename_core/texts/io_error.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 namespace quillot {
 
@@ -30,6 +33,35 @@ std::optional<std::vector<std::uint32_t>> Places_while_answering(const std::vect
     if (stop)
         return std::nullopt;
     return made;
+}
+
+// The files' dates, read by a few threads at once while the caller's side
+// answers every 2 ms: reading ten thousand photos' metadata takes far longer
+// than a frame, and the library's work on each is done on a core of its
+// own. False when cancelled said so meanwhile; the readers stop at their
+// next file.
+bool Dates_while_answering(const std::vector<std::size_t>& found, const Facts_needed& needed,
+                           std::vector<Name_facts>& facts, const Dates_of& dates_of,
+                           const std::function<bool()>& cancelled)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stop{false};
+    const auto read = [&] {
+        for (std::size_t index; !stop && (index = next++) < found.size(); ++done)
+            dates_of(found[index], needed, facts[found[index]]);
+    };
+    const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    std::vector<std::thread> threads;
+    for (unsigned reader = 0; reader < readers; ++reader)
+        threads.emplace_back(read);
+    while (done < found.size() && !stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stop = cancelled();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return !stop;
 }
 
 }  // namespace
@@ -67,13 +99,8 @@ std::optional<std::vector<Name_facts>> Facts_of_files(
         for (std::size_t index = 0; index < found.size(); ++index)
             facts[found[index]].place = (*places)[index];
     }
-    if (needed.modified || needed.taken) {
-        for (const std::size_t index : found) {
-            if (cancelled())
-                return std::nullopt;
-            dates_of(index, needed, facts[index]);
-        }
-    }
+    if ((needed.modified || needed.taken) && !Dates_while_answering(found, needed, facts, dates_of, cancelled))
+        return std::nullopt;
     return facts;
 }
 

@@ -44,8 +44,9 @@ using Dates_of = std::function<void(std::size_t index, const Facts_needed& neede
 // by name_of (nothing for an entry that is no file): its place among the
 // files the rule finds, in the natural order of their names (the others get
 // none), and its dates. Nothing when cancelled says so, asked every few
-// hundred names, between files read and, while the names are sorted on a
-// thread of their own, every 2 ms.
+// hundred names, then every 2 ms while the names are sorted on a thread of
+// their own and the dates read by a few: dates_of is called from those
+// threads, several at once, each time for another index.
 std::optional<std::vector<Name_facts>> Facts_of_files(
     const Rename_rule& rule, std::size_t count,
     const std::function<std::optional<std::string_view>(std::size_t)>& name_of, const Dates_of& dates_of,
