@@ -81,7 +81,10 @@ std::filesystem::path Path_of(const std::string& native_path)
 std::optional<Date_taken> Date_in(Exiv2::BasicIo::AutoPtr io)
 {
     try {
+        // Of no kind it knows, the library hands back no image.
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+        if (!image.get())
+            return std::nullopt;
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
         for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}) {
