@@ -822,11 +822,12 @@ TEST_F(Run_history_test, RunOfEachModeIsTakenBackAfterARestartByItsOwnRule)
          "",
          "{n:01}_{name}",
          "«  » → « {n:01}_{name} » (numéros et dates, nom sans l'extension)"},
+        // Not a change of case alone, which wine does not make on the disk.
         {{.regular_expression = true, .name_case = Name_case::upper, .part = Name_part::extension},
          "^t",
-         "\\U$0",
-         "« ^t » → « \\U$0 » (expression régulière, en majuscules, extension seule)"},
-        {{.name_case = Name_case::each_word}, "", "", "«  » → «  » (chaque mot en capitale)"},
+         "\\U$0$0",
+         "« ^t » → « \\U$0$0 » (expression régulière, en majuscules, extension seule)"},
+        {{.name_case = Name_case::each_word}, "_", "-", "« _ » → « - » (chaque mot en capitale)"},
     };
     const Names names = {"É_1a_2B_x.txt", "été_3c.txt", "plain"};
     for (const Mode& mode : modes) {
