@@ -10,6 +10,8 @@
 // on slow storage. With --bare-loop, the window comes up the same way, and then the floor's bare loop renames in its
 // process instead of a run (window_floor_s): what the floor costs in a process that holds a window and its folder tree.
 #include "bare_rename_loop.h"
+#include "rename_core/freed_memory.h"
+#include "rename_core/texts/ui_texts.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"
 #include "unix/Unit_quillot.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,9 +36,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <malloc.h>
+#include <string>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -59,7 +65,44 @@ struct Run_times {
     // The longest one rename took, the system call alone: a wait the window
     // cannot answer through, since the run renames between its turns.
     double longest_rename = -1;
+    // What was resident when the run had listed its files, before its first
+    // rename: the preview let go of by then.
+    double resident_listed_mb = -1;
 };
+
+// A line of /proc/self/status, in MB: VmRSS what is resident now, VmHWM
+// the most since the process began or since Restart_peak_rss.
+double Status_mb(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    double kb = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            kb = std::atof(line + std::strlen(field));
+    std::fclose(status);
+    return kb / 1024.0;
+}
+
+// The kernel's high-water mark, brought down to what is resident now.
+void Restart_peak_rss()
+{
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// The run's own peak is measured from its first rename: its list grows
+// only, a block at a time, so what is resident then is the listing pass's
+// peak, and the preview, let go of at "Lancer", weighs in no more.
+void Start_run_peak(Run_times& times)
+{
+    times.resident_listed_mb = Status_mb("VmRSS:");
+    Restart_peak_rss();
+}
 
 // Every rename is timed only on slow storage, where its length explains
 // the window's waits: two clock readings a file are a cost the floor, which
@@ -73,15 +116,19 @@ std::unique_ptr<quillot::testing::Hooked_file_system> Timing_file_system(Run_tim
     };
     if (rename_delay_us == 0) {
         file_system->before_rename = [&times](int rename, std::string_view, std::string_view) {
-            if (rename == 1)
+            if (rename == 1) {
                 times.first_rename = Now_ms();
+                Start_run_peak(times);
+            }
         };
         return file_system;
     }
     file_system->before_rename = [&times, rename_delay_us](int, std::string_view, std::string_view) {
         times.rename_start = Now_ms();
-        if (times.first_rename < 0)
+        if (times.first_rename < 0) {
             times.first_rename = times.rename_start;
+            Start_run_peak(times);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(rename_delay_us));
     };
     file_system->after_rename = [&times] {
@@ -102,6 +149,10 @@ public:
     void Split_at(const double* moment) { moment_ = moment; }
     double before = 0;
     double after = 0;
+    // Every wait past a frame: when it began (the system's monotonic clock,
+    // in seconds, as perf record -k CLOCK_MONOTONIC stamps its samples) and
+    // how long it lasted, to find in a trace of the window's thread.
+    std::string long_waits;
 
 private:
     void Tick()
@@ -110,8 +161,20 @@ private:
         if (last_ >= 0) {
             double& longest = (*moment_ >= 0 && last_ >= *moment_) ? after : before;
             longest = std::max(longest, now - last_);
+            if (now - last_ > 16)
+                Note_long_wait(now - last_);
         }
         last_ = now;
+    }
+    void Note_long_wait(double wait_ms)
+    {
+        timespec monotonic{};
+        clock_gettime(CLOCK_MONOTONIC, &monotonic);
+        const double began_s =
+            static_cast<double>(monotonic.tv_sec) + static_cast<double>(monotonic.tv_nsec) / 1e9 - wait_ms / 1e3;
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%.6f:%.1f", long_waits.empty() ? "" : ",", began_s, wait_ms);
+        long_waits += text;
     }
     QTimer timer_;
     double last_ = -1;
@@ -130,13 +193,6 @@ protected:
         return false;
     }
 };
-
-double Peak_rss_mb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 double Time_ms(const std::function<void()>& action)
 {
@@ -182,10 +238,36 @@ double Bare_read_ms(const char* folder)
     return files > 0 ? Now_ms() - start : -1;
 }
 
+// Lets the event loop run until until() holds, looked at every
+// millisecond; false after timeout_ms. Not QTest::qWaitFor, which sleeps
+// 10 ms between its turns: a preview handed over would wait for the sleep,
+// and every wait measured would be the sleep's.
+bool Run_events_until(const std::function<bool()>& until, int timeout_ms = 600'000)
+{
+    if (until())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (until())
+            loop.quit();
+    });
+    look.start(1);
+    QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return until();
+}
+
+void Run_events_for(int ms)
+{
+    const double end = Now_ms() + ms;
+    Run_events_until([&] { return Now_ms() >= end; });
+}
+
 // Waits for the preview to show the line given; false after ten minutes.
 bool Wait_for_preview_line(TForm1& form, const QString& line)
 {
-    return QTest::qWaitFor([&] { return form.Label_preview->text() == line; }, 600'000);
+    return Run_events_until([&] { return form.Label_preview->text() == line; });
 }
 
 }  // namespace
@@ -211,7 +293,7 @@ int Time_preview(TForm1& form, char* argv[], QCheckBox* option)
         const double asked = Now_ms();
         form.Edit_file_replace->setText(Text_of(argv[3]));
         option->setChecked(true);
-        if (!QTest::qWaitFor([&] { return !form.Label_preview->text().startsWith("Aucun"); }, 600'000))
+        if (!Run_events_until([&] { return !form.Label_preview->text().startsWith("Aucun"); }))
             return 1;
         std::printf("first_preview_ms=%.3f\n", Now_ms() - asked);
         std::printf("bare_read_ms=%.3f\n", bare_read_ms);
@@ -220,11 +302,18 @@ int Time_preview(TForm1& form, char* argv[], QCheckBox* option)
     for (int again = 0; again < 2; ++again)
         listing_ms = std::min(listing_ms, Bare_listing_ms(argv[1]));
     double pressed = -1;
+    double first_rows = -1;
     double shown = -1;
     // The first preview handed to the list after the last key is that key's:
-    // those of the keys before it are dropped once it is asked for.
+    // those of the keys before it are dropped once it is asked for. Its
+    // first rows may come alone, the line saying the rest is being counted.
+    const QString counting = Text_of(quillot::ui_text::preview_being_counted);
     QObject::connect(form.ListBox_file_found->model(), &QAbstractItemModel::modelReset, [&] {
-        if (pressed >= 0 && shown < 0)
+        if (pressed < 0)
+            return;
+        if (first_rows < 0)
+            first_rows = Now_ms();
+        if (shown < 0 && form.Label_preview->text() != counting)
             shown = Now_ms();
     });
     Event_loop_gaps gaps;
@@ -236,14 +325,15 @@ int Time_preview(TForm1& form, char* argv[], QCheckBox* option)
             pressed = Now_ms();
         QTest::keyClicks(form.Edit_file_search, search.mid(key, 1));
         if (key < search.size() - 1)
-            QTest::qWait(80);
+            Run_events_for(80);
     }
-    if (!QTest::qWaitFor([&] { return shown >= 0; }, 600'000))
+    if (!Run_events_until([&] { return shown >= 0; }))
         return 1;
     const std::size_t heap_after = heap();
     const int files = form.ListBox_file_found->model()->rowCount();
     std::printf("preview_rows=%d\n", files);
     std::printf("preview_ms=%.3f\n", shown - pressed);
+    std::printf("first_rows_ms=%.3f\n", first_rows - pressed);
     std::printf("bare_listing_ms=%.3f\n", listing_ms);
     std::printf("preview_vs_listing=%.3f\n", (shown - pressed) / listing_ms);
     std::printf("max_gap_preview_ms=%.3f\n", std::max(gaps.before, gaps.after));
@@ -282,6 +372,8 @@ QCheckBox* Rule_option_box(TForm1& form, std::string_view name)
 
 int main(int argc, char* argv[])
 {
+    // As the program's own main does.
+    quillot::Return_large_blocks_when_freed();
     int rename_delay_us = 0;
     bool bare_loop = false;
     bool preview = false;
@@ -328,7 +420,7 @@ int main(int argc, char* argv[])
     // Pressed at once, the run's listing would take that handover in its
     // turns (up to 10 ms, a tenth of the listing of 100,000 files), which is
     // the window's start and not the run.
-    QTest::qWait(500);
+    Run_events_for(500);
     if (bare_loop)
         return Time_bare_loop(argv);
     if (preview)
@@ -348,7 +440,7 @@ int main(int argc, char* argv[])
     // would do: pressed at once, the run would share the machine with the
     // preview's reading of the folder.
     form.Label_preview->clear();
-    if (!QTest::qWaitFor([&] { return !form.Label_preview->text().isEmpty(); }, 600'000))
+    if (!Run_events_until([&] { return !form.Label_preview->text().isEmpty(); }))
         return 1;
 
     Paint_counter paint_counter;
@@ -359,6 +451,7 @@ int main(int argc, char* argv[])
             first_row = Now_ms();
     });
 
+    const double preview_peak_rss = Status_mb("VmHWM:");
     Event_loop_gaps gaps;
     gaps.Split_at(&times.first_rename);
     double pressed = 0;
@@ -372,9 +465,11 @@ int main(int argc, char* argv[])
         count_message = box.text;
     }
     const Run_times run = times;
+    const double run_peak_rss = std::max(run.resident_listed_mb, Status_mb("VmHWM:"));
     const double max_gap_pass1 = gaps.before;
     const double max_gap_pass2 = gaps.after;
     const int repaints = paint_counter.paints;
+    const std::string long_waits = gaps.long_waits;
     const int rows = form.ListBox_file_found->model()->rowCount();
 
     const double scroll_ms = Time_ms([&] { form.ListBox_file_found->scrollToBottom(); });
@@ -406,7 +501,10 @@ int main(int argc, char* argv[])
     if (run.longest_rename >= 0)
         std::printf("longest_rename_ms=%.3f\n", run.longest_rename);
     std::printf("list_repaints=%d\n", repaints);
-    std::printf("peak_rss_mb=%.1f\n", Peak_rss_mb());
+    std::printf("long_waits=%s\n", long_waits.c_str());
+    std::printf("peak_rss_mb=%.1f\n", std::max({preview_peak_rss, run.resident_listed_mb, Status_mb("VmHWM:")}));
+    std::printf("preview_peak_rss_mb=%.1f\n", preview_peak_rss);
+    std::printf("run_peak_rss_mb=%.1f\n", run_peak_rss);
     std::printf("scroll_to_end_ms=%.3f\n", scroll_ms);
     std::printf("resize_ms=%.3f\n", resize_ms);
     return 0;

@@ -1,6 +1,7 @@
 // quillot-cli: Quillot's rule, preview, record and undo in a terminal.
 
 #include "cli/Cli_program.h"
+#include "rename_core/freed_memory.h"
 
 #include <atomic>
 #include <csignal>
@@ -56,12 +57,14 @@ int wmain(int argc, wchar_t** argv)
     std::vector<std::string> arguments;
     for (int index = 1; index < argc; ++index)
         arguments.push_back(quillot::Bytes_of_wide(argv[index]));
+    quillot::Return_large_blocks_when_freed();
     Stop_on_interrupt();
     return Run_cli(arguments, stdout, stderr, stop_requested);
 }
 #else
 int main(int argc, char** argv)
 {
+    quillot::Return_large_blocks_when_freed();
     Stop_on_interrupt();
     return Run_cli(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr, stop_requested);
 }

@@ -1,3 +1,4 @@
+#include "rename_core/freed_memory.h"
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/Unit_quillot.h"
 #include "unix/widgets/Application_title.h"
@@ -51,6 +52,7 @@ std::optional<int> Answer_without_window(const quillot::Start_request& request, 
 
 int main(int argc, char* argv[])
 {
+    quillot::Return_large_blocks_when_freed();
     // Read before Qt takes the arguments it knows, as the bytes they are.
     const quillot::Start_request request =
         quillot::Start_request_of(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), false);

@@ -205,8 +205,7 @@ void TForm1::Follow_disk_changes(bool follow)
     folder_watch_->Watch(follow ? quillot::Wide_string_of(watched_directory_) : std::wstring());
     KillTimer(window_, folder_changes_timer);
     folder_changes_.Read();
-    if (follow)
-        preview_worker_->Read_again();
+    preview_worker_->Rest(!follow);
 }
 
 void TForm1::On_folder_changed()

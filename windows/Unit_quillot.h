@@ -89,7 +89,8 @@ private:
     // The fields or the options changed: the list shows the preview again.
     void Preview_fields_changed();
     void On_preview_ready();
-    // Not while a run renames; once following again, the folder is read again.
+    // Not while a run renames, and the preview rests meanwhile; once following
+    // again, the folder is read again.
     void Follow_disk_changes(bool follow);
     // Changes on disk are gathered, then the folder is read again.
     void On_folder_changed();

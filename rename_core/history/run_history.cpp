@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <utility>
 
@@ -246,7 +247,7 @@ namespace {
 
 // What a record keeps of each row beside its name.
 struct Rows_kept {
-    std::vector<std::uint32_t> fingerprints;
+    std::deque<std::uint32_t> fingerprints;
     std::vector<Name_facts> facts;
 };
 
@@ -258,8 +259,6 @@ Rows_kept Read_rows_into(Run_window& window, State_file& file, const Record_head
                          bool shown, const std::function<void()>& waiting)
 {
     Rows_kept kept;
-    if (heading.version >= 2)
-        kept.fingerprints.reserve(heading.entry.rows);
     if (heading.rows_have_facts)
         kept.facts.reserve(heading.entry.rows);
     const auto keep = [&](std::uint32_t fingerprint, const Name_facts& facts) {

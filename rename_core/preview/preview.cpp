@@ -38,10 +38,11 @@ struct Naming_fault {
 // it a new one, and only that. A name the rule cannot be applied to ends the
 // listing, as it ends the run's, before any rename.
 bool List_rows(const Folder_listing& listing, const Rename_rule& rule, const std::atomic<bool>& cancelled,
-               const std::vector<Name_facts>* facts, Preview& preview, std::vector<Naming_fault>& faults)
+               const std::vector<Name_facts>* facts, std::size_t most_rows, Preview& preview,
+               std::vector<Naming_fault>& faults)
 {
     Packed_names::Cursor names(listing.Names());
-    for (std::size_t entry = 0; entry < listing.Count(); ++entry) {
+    for (std::size_t entry = 0; entry < listing.Count() && preview.entries.size() < most_rows; ++entry) {
         if (Is_cancelled(cancelled))
             return false;
         if (listing.Is_directory(entry))
@@ -252,11 +253,11 @@ std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& li
 
 std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
                                     const File_system& file_system, const std::atomic<bool>& cancelled,
-                                    const std::vector<Name_facts>* facts)
+                                    const std::vector<Name_facts>* facts, std::size_t most_rows)
 {
     Preview preview;
     std::vector<Naming_fault> faults;
-    if (!List_rows(listing, rule, cancelled, facts, preview, faults))
+    if (!List_rows(listing, rule, cancelled, facts, most_rows, preview, faults))
         return std::nullopt;
     // Kept as long as it is shown: no room to grow into.
     preview.entries.shrink_to_fit();

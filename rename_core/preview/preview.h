@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,9 +49,13 @@ std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& li
 // that folder would go; nothing when cancelled was set meanwhile. facts,
 // by entry, where the rule needs them. The run itself lists anew and
 // decides from the disk: a preview changes nothing.
+// With most_rows, the first rows alone: each row's verdict is the run's,
+// which only the rows before it decide, unless a name further on that the
+// rule cannot be applied to would end the run's listing before any rename.
 std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,
                                     const File_system& file_system, const std::atomic<bool>& cancelled,
-                                    const std::vector<Name_facts>* facts = nullptr);
+                                    const std::vector<Name_facts>* facts = nullptr,
+                                    std::size_t most_rows = std::numeric_limits<std::size_t>::max());
 
 // Why the run would stop at row, as the run would say it after its code's
 // message: "« NAME » existe déjà" for a name taken, and so on; else the

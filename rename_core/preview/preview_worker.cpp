@@ -1,5 +1,6 @@
 #include "rename_core/preview/preview_worker.h"
 
+#include "rename_core/freed_memory.h"
 #include "rename_core/texts/ui_texts.h"
 
 namespace quillot {
@@ -41,6 +42,11 @@ void Preview_worker::Read_again()
     Ask([](Request& request) { request.read_again = true; });
 }
 
+void Preview_worker::Rest(bool resting)
+{
+    Ask([resting](Request& request) { request.resting = resting; });
+}
+
 bool Preview_worker::Is_latest(unsigned request)
 {
     const std::lock_guard lock(mutex_);
@@ -74,10 +80,24 @@ void Preview_worker::Work()
             pending_ = false;
             cancelled_ = cancelled;
         }
+        if (request.resting) {
+            Let_go_of_listing();
+            continue;
+        }
         Join_applications(false);
         if (Read_if_asked(request, *cancelled))
             Apply(request, std::move(cancelled));
     }
+}
+
+// The previews being made hold it too: they were given up, and end within a
+// name of their rule. The window has let go of the rows it showed by then.
+void Preview_worker::Let_go_of_listing()
+{
+    Join_applications(true);
+    listing_.reset();
+    must_read_ = true;
+    Return_freed_memory();
 }
 
 bool Preview_worker::Read_if_asked(const Request& request, const std::atomic<bool>& cancelled)
@@ -117,6 +137,26 @@ void Preview_worker::Join_applications(bool all)
     });
 }
 
+// The rows a window shows at once, and many more, are handed over before
+// the rest is decided: a million rows take a readdir's time, the first ones
+// a few microseconds. Not with names made from facts: the counter's order
+// and the dates are the whole folder's before any row's.
+void Preview_worker::Deliver_first_rows(const std::shared_ptr<const Folder_listing>& listing, const Rename_rule& rule,
+                                        const Request& request, const std::atomic<bool>& cancelled) const
+{
+    constexpr std::size_t rows_shown_first = 256;
+    if (listing->Count() <= rows_shown_first)
+        return;
+    std::optional<Preview> first = Make_preview(*listing, rule, *file_system_, cancelled, nullptr, rows_shown_first);
+    if (!first || first->Count() < rows_shown_first)
+        return;
+    auto shown = std::make_shared<Preview_shown>();
+    shown->listing = listing;
+    shown->preview = std::move(*first);
+    shown->line = ui_text::preview_being_counted;
+    deliver_(std::move(shown), request.number);
+}
+
 // Null when a newer request came meanwhile.
 std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const std::shared_ptr<const Folder_listing>& listing,
                                                                 const Request& request,
@@ -135,6 +175,8 @@ std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const std::share
         shown->line = error.what();
         return shown;
     }
+    if (!rule->Needs().Any())
+        Deliver_first_rows(listing, *rule, request, cancelled);
     std::optional<std::vector<Name_facts>> facts;
     if (rule->Needs().Any()) {
         facts = Facts_of_listing(*listing, *rule, *file_system_, cancelled);

@@ -17,7 +17,8 @@
 namespace quillot {
 
 // A preview as a window shows it: the rows, the folder they were read from,
-// and the line under the list.
+// and the line under the list. Its first rows may come alone first, the
+// line saying that the rest is being decided.
 struct Preview_shown {
     std::shared_ptr<const Folder_listing> listing;  // null where the folder could not be read
     Preview preview;
@@ -45,6 +46,11 @@ public:
     void Set_folder(const std::string& directory);
     void Set_rule(const std::string& search, const std::string& replacement, const Rule_options& options);
     void Read_again();
+    // While a run renames in the folder, the worker rests: it gives up its
+    // work, lets go of its listing, which the renames make stale and which
+    // would weigh beside the run's own list, and makes no preview. Ending
+    // the rest reads the folder again.
+    void Rest(bool resting);
     bool Is_latest(unsigned request);
 
 private:
@@ -54,6 +60,7 @@ private:
         std::string replacement;
         Rule_options options;
         bool read_again = false;
+        bool resting = false;
         unsigned number = 0;
     };
     // A rule being applied: given up by setting cancelled, over when done.
@@ -65,9 +72,12 @@ private:
 
     void Ask(const std::function<void(Request&)>& change);
     void Work();
+    void Let_go_of_listing();
     // False when a newer request cut the reading short.
     bool Read_if_asked(const Request& request, const std::atomic<bool>& cancelled);
     void Apply(const Request& request, std::shared_ptr<std::atomic<bool>> cancelled);
+    void Deliver_first_rows(const std::shared_ptr<const Folder_listing>& listing, const Rename_rule& rule,
+                            const Request& request, const std::atomic<bool>& cancelled) const;
     std::shared_ptr<const Preview_shown> Make_shown(const std::shared_ptr<const Folder_listing>& listing,
                                                     const Request& request, const std::atomic<bool>& cancelled) const;
     void Join_applications(bool all);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -63,7 +64,7 @@ bool Matches_or_point_at(Run_window& window, const Rename_rule& rule, std::strin
 // Each listed file's identity is printed as it is listed: undo will give
 // back only the file the run found.
 bool Collect_matching_files(Run_window& window, Open_folder& folder, const std::string& directory,
-                            std::vector<std::uint32_t>& fingerprints)
+                            std::deque<std::uint32_t>& fingerprints)
 {
     // Made again whenever the window has handled events: an edit made while
     // the list is being made applies to the entries examined after it.

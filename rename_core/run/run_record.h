@@ -4,6 +4,8 @@
 #include "rename_core/rule/rename_rule.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +52,9 @@ struct Run_record {
     // The print of each listed file's identity as the run found it, row by
     // row, 0 where it could not be told; empty for a record written before
     // runs kept them. Undo gives back only a file that still shows it.
-    std::vector<std::uint32_t> fingerprints;
+    // Grows a block at a time, never by doubling: a million rows would hold
+    // up to three times their four bytes while a vector moved.
+    std::deque<std::uint32_t> fingerprints;
     // What the rule's fields took of each listed file, row by row; empty
     // where the rule takes nothing.
     std::vector<Name_facts> facts;

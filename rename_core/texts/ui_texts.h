@@ -44,6 +44,8 @@ inline constexpr std::string_view run_will_stop_at = ", puis le renommage s'arr�
 inline constexpr std::string_view one_file_not_reached = " (1 fichier non atteint)";
 inline constexpr std::string_view files_not_reached = " fichiers non atteints";
 inline constexpr std::string_view not_reached = "Non atteint : le renommage s'arrête avant ce fichier";
+// While the first rows show and the rest of the folder is decided.
+inline constexpr std::string_view preview_being_counted = "Décompte des fichiers à renommer…";
 inline constexpr std::string_view folder_unreadable =
     "Aucun fichier ne sera renommé : le répertoire ne peut pas être lu";
 // The second column of the found list.

@@ -1,11 +1,14 @@
 #include "rename_core/preview/preview_worker.h"
 #include "rename_core/native_file_system.h"
+#include "rename_core/texts/ui_texts.h"
 #include "support/temp_directory.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 namespace quillot {
 namespace {
@@ -163,6 +166,98 @@ TEST_F(Preview_worker_test, NewerRuleIsPreviewedWhileAnOlderIsStillOnAName)
     deciding.Open();
     ASSERT_TRUE(latest) << "the newer rule waited for the older one's name";
     EXPECT_EQ(New_names(*latest), (std::vector<std::string>{"a_2010", "b_2010"}));
+}
+
+// While a run renames, the worker keeps no listing, so that a million names
+// do not weigh beside the run's; once it rests no more, the folder is read
+// again, with the rule typed meanwhile.
+TEST_F(Preview_worker_test, RestingLetsGoOfTheListingAndWakingReadsAgain)
+{
+    folder.Create_file("a_2009");
+    worker.Set_folder(folder.path());
+    worker.Set_rule("2009", "2010", {});
+    std::weak_ptr<const Folder_listing> listing = Latest()->listing;
+    {
+        const std::lock_guard lock(mutex);
+        delivered.clear();
+    }
+    ASSERT_FALSE(listing.expired());
+
+    worker.Rest(true);
+    for (int wait = 0; wait < 60'000 && !listing.expired(); ++wait)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(listing.expired()) << "the resting worker still holds the folder's listing";
+
+    folder.Create_file("b_2009");
+    worker.Set_rule("2009", "2011", {});
+    worker.Rest(false);
+    const auto latest = Latest();
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(New_names(*latest), (std::vector<std::string>{"a_2011", "b_2011"}));
+}
+
+// The system's layer, which stops at a gate before it decides the new name
+// of a given row, counted from the first it is asked of.
+class Gated_at_row_file_system : public Native_file_system {
+public:
+    Gated_at_row_file_system(Gate& gate, int gated_row) : gate_(gate), gated_row_(gated_row) {}
+
+    std::optional<int> Refusal_of_new_name(std::string_view new_name) const override
+    {
+        if (asked_++ == gated_row_)
+            gate_.Pass();
+        return Native_file_system::Refusal_of_new_name(new_name);
+    }
+
+private:
+    Gate& gate_;
+    const int gated_row_;
+    mutable std::atomic<int> asked_{0};
+};
+
+// Over a large folder, the rows a window shows come before the rest is
+// decided, with their new names and verdicts and a line that says the
+// count is still being made; the whole preview follows.
+TEST(Preview_worker_first_rows_test, FirstRowsComeBeforeTheRestIsDecided)
+{
+    Temp_directory folder;
+    constexpr int files = 300;
+    for (int file = 0; file < files; ++file)
+        folder.Create_file("a" + std::to_string(file) + "_2009");
+    Gate gate;
+    gate.Arm();
+    std::mutex mutex;
+    std::condition_variable came;
+    std::vector<std::shared_ptr<const Preview_shown>> delivered;
+    // The first rows' own decisions, 256 of them, come first; the gate is
+    // on the whole preview's first.
+    Preview_worker worker(std::make_unique<Gated_at_row_file_system>(gate, 256),
+                          [&](std::shared_ptr<const Preview_shown> shown, unsigned) {
+                              const std::lock_guard lock(mutex);
+                              delivered.push_back(std::move(shown));
+                              came.notify_all();
+                          });
+    worker.Set_folder(folder.path());
+    worker.Set_rule("2009", "2010", {});
+    ASSERT_TRUE(gate.Wait_for_arrival());
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(came.wait_for(lock, 60s, [&] { return !delivered.empty(); }))
+            << "nothing shown before the whole folder was decided";
+        const Preview_shown& first = *delivered.front();
+        EXPECT_EQ(first.line, ui_text::preview_being_counted);
+        ASSERT_EQ(first.preview.Count(), 256u);
+        for (std::size_t row = 0; row < first.preview.Count(); ++row) {
+            const std::string_view name = first.listing->Name(first.preview.entries[row]);
+            EXPECT_EQ(first.preview.New_name(row), std::string(name.substr(0, name.size() - 4)) + "2010");
+            EXPECT_EQ(first.preview.verdicts[row], Row_verdict::renamed);
+        }
+    }
+    gate.Open();
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(came.wait_for(lock, 60s, [&] { return delivered.size() == 2; }));
+    EXPECT_EQ(delivered.back()->preview.Count(), static_cast<std::size_t>(files));
+    EXPECT_EQ(delivered.back()->line, std::to_string(files) + std::string(ui_text::files_will_be_renamed));
 }
 
 }  // namespace

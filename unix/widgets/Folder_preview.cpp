@@ -46,8 +46,7 @@ void Folder_preview::Follow_disk_changes(bool follow)
 {
     following_ = follow;
     Watch(watched_, true);
-    if (follow)
-        Read_again();
+    worker_.Rest(!follow);
 }
 
 void Folder_preview::Watch(const std::string& directory, bool anew)

@@ -24,8 +24,9 @@ public:
     void Set_rule(const std::string& search, const std::string& replacement, const quillot::Rule_options& options);
     // The folder may have changed while nobody watched (the window was left).
     void Read_again();
-    // Not while a run renames: each rename would be an event to gather. Once
-    // following again, the folder is read again.
+    // Not while a run renames: each rename would be an event to gather, and
+    // the preview rests meanwhile. Once following again, the folder is read
+    // again.
     void Follow_disk_changes(bool follow);
 
 signals:

@@ -1,0 +1,16 @@
+#include "rename_core/freed_memory.h"
+
+#include <malloc.h>
+
+namespace quillot {
+
+// The Windows heap already gives each block past its threshold (about half
+// a megabyte) pages of its own, freed with it.
+void Return_large_blocks_when_freed() {}
+
+void Return_freed_memory()
+{
+    _heapmin();
+}
+
+}  // namespace quillot
