@@ -10,16 +10,16 @@ bool Packed_names::Add(std::string_view name, bool flag)
         return false;
     if (lengths_.size() % names_a_start == 0)
         starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-    bytes_.append(name);
+    bytes_.Append(name.data(), name.size());
     lengths_.push_back(static_cast<std::uint16_t>(name.size() | (flag ? flag_bit : 0)));
     return true;
 }
 
 void Packed_names::Shrink()
 {
-    bytes_.shrink_to_fit();
-    lengths_.shrink_to_fit();
-    starts_.shrink_to_fit();
+    bytes_.Shrink_to_fit();
+    lengths_.Shrink_to_fit();
+    starts_.Shrink_to_fit();
 }
 
 std::string_view Packed_names::Name(std::size_t index) const
@@ -27,7 +27,7 @@ std::string_view Packed_names::Name(std::size_t index) const
     std::size_t start = starts_[index / names_a_start];
     for (std::size_t before = index - index % names_a_start; before < index; ++before)
         start += Length(before);
-    return std::string_view(bytes_).substr(start, Length(index));
+    return Bytes(start, Length(index));
 }
 
 std::string_view Packed_names::Cursor::Name(std::size_t index)
@@ -39,7 +39,7 @@ std::string_view Packed_names::Cursor::Name(std::size_t index)
     }
     for (; index_ < index; ++index_)
         start_ += names_.Length(index_);
-    return std::string_view(names_.bytes_).substr(start_, names_.Length(index));
+    return names_.Bytes(start_, names_.Length(index));
 }
 
 }  // namespace quillot

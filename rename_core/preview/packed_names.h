@@ -1,10 +1,10 @@
 #pragma once
 
+#include "rename_core/preview/flat_array.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace quillot {
 
@@ -46,9 +46,14 @@ private:
 
     std::size_t Length(std::size_t index) const { return lengths_[index] & ~flag_bit; }
 
-    std::string bytes_;
-    std::vector<std::uint16_t> lengths_;
-    std::vector<std::uint32_t> starts_;
+    std::string_view Bytes(std::size_t start, std::size_t length) const
+    {
+        return std::string_view(bytes_.data() + start, length);
+    }
+
+    Flat_array<char> bytes_;
+    Flat_array<std::uint16_t> lengths_;
+    Flat_array<std::uint32_t> starts_;
 };
 
 }  // namespace quillot

@@ -260,7 +260,7 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
     if (!List_rows(listing, rule, cancelled, facts, most_rows, preview, faults))
         return std::nullopt;
     // Kept as long as it is shown: no room to grow into.
-    preview.entries.shrink_to_fit();
+    preview.entries.Shrink_to_fit();
     preview.new_names.Shrink();
     preview.verdicts.assign(preview.Count(), Row_verdict::not_reached);
     if (preview.failed_row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/preview/flat_array.h"
 #include "rename_core/preview/folder_listing.h"
 #include "rename_core/preview/packed_names.h"
 #include "rename_core/rule/rename_rule.h"
@@ -28,7 +29,7 @@ enum class Row_verdict : std::uint8_t {
 // what the run would do with it, against the folder's names as they would
 // be at that row's turn. Rows past its stop are not reached.
 struct Preview {
-    std::vector<std::uint32_t> entries;  // each row's entry in the listing
+    Flat_array<std::uint32_t> entries;  // each row's entry in the listing
     Packed_names new_names;
     std::vector<Row_verdict> verdicts;
     std::optional<std::size_t> failed_row;

@@ -92,11 +92,14 @@ void Preview_worker::Work()
 
 // The previews being made hold it too: they were given up, and end within a
 // name of their rule. The window has let go of the rows it showed by then.
+// Every edit typed while a run renames comes here too: once is enough.
 void Preview_worker::Let_go_of_listing()
 {
+    must_read_ = true;
+    if (!listing_ && applications_.empty())
+        return;
     Join_applications(true);
     listing_.reset();
-    must_read_ = true;
     Return_freed_memory();
 }
 
