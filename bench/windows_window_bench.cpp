@@ -12,6 +12,8 @@
 // against a bare listing of the folder (FindFirstFileExW), with the longest
 // wait of the window while typing.
 // Usage: windows_window_bench N | windows_window_bench --preview FOLDER SEARCH
+#include "rename_core/names/wide_text.h"
+#include "rename_core/texts/ui_texts.h"
 #include "support/generated_file_system.h"
 #include "windows/Unit_Form_about_help_me.h"
 #include "windows/Unit_quillot.h"
@@ -259,13 +261,20 @@ int Time_preview(const std::wstring& folder, const std::wstring& search)
             if (key < search.size())
                 Pump_until([&] { return Ms_between(typed, Clock::now()) >= 80; });
         }
+        // Its first rows may come alone, the line saying the rest is
+        // being counted.
+        const std::wstring counting = quillot::Wide_string_of(quillot::ui_text::preview_being_counted);
         if (!Pump_until([&] { return !Text_of_window(form.Label_preview).empty(); }))
+            return 1;
+        const double first_rows_ms = Ms_between(pressed, Clock::now());
+        if (!Pump_until([&] { return !line_is(counting); }))
             return 1;
         const double preview_ms = Ms_between(pressed, Clock::now());
         answers.phase = after_run;
         std::printf("preview_rows=%d\n",
                     static_cast<int>(SendMessageW(form.ListBox_file_found->hwnd(), LVM_GETITEMCOUNT, 0, 0)));
         std::printf("preview_ms=%.3f\n", preview_ms);
+        std::printf("first_rows_ms=%.3f\n", first_rows_ms);
         std::printf("bare_listing_ms=%.3f\n", listing_ms);
         std::printf("preview_vs_listing=%.3f\n", preview_ms / listing_ms);
         std::printf("max_gap_preview_ms=%.3f\n", answers.longest[listing]);
