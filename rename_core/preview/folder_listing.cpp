@@ -81,8 +81,7 @@ std::optional<Folder_listing> Folder_listing::Read(File_system& file_system, con
     listing.names_index_ = Name_set(listing.Count(), listing.folds_case_);
     Packed_names::Cursor names(listing.names_);
     for (std::size_t index = 0; index < listing.Count(); ++index)
-        listing.names_index_.Insert(static_cast<std::uint32_t>(index),
-                                    [&](std::uint32_t) { return names.Name(index); });
+        listing.names_index_.Insert(static_cast<std::uint32_t>(index), listing.names_index_.Key_of(names.Name(index)));
     return listing;
 }
 

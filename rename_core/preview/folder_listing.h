@@ -52,15 +52,18 @@ public:
     // Its driver loses files renamed to or from a long name: the run refuses
     // such renames.
     bool Loses_long_names() const { return loses_long_names_; }
-    // The entry that bears name, as the file system tells names apart,
-    // for which wanted is true.
+    // A name as the listing looks it up; a set of names made with
+    // Folds_case() looks it up the same way.
+    Name_set::Key Key_of(std::string_view name) const { return names_index_.Key_of(name); }
+    // The entry that bears key's name, as the file system tells names
+    // apart, for which wanted is true.
     template <typename Predicate>
-    std::optional<std::uint32_t> Find_if(std::string_view name, Predicate wanted) const
+    std::optional<std::uint32_t> Find_if(const Name_set::Key& key, Predicate wanted) const
     {
-        return names_index_.Find_if(name, Names_by_index{this}, wanted);
+        return names_index_.Find_if(key, Names_by_index{this}, wanted);
     }
 
-    void Prefetch(std::string_view name) const { names_index_.Prefetch(name); }
+    void Prefetch(const Name_set::Key& key) const { names_index_.Prefetch(key); }
 
     // The dates of its files read so far for the fields of a made name,
     // kept with the listing until the folder is read again: the next

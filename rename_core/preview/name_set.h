@@ -28,35 +28,46 @@ public:
     Name_set() = default;
     Name_set(std::size_t most, bool folds_case);
 
-    template <typename Name_of>
-    void Insert(std::uint32_t id, const Name_of& name_of)
+    // A name as this set and every other set that folds case as it does
+    // looks it up, made once for the several look-ups of one name: its hash
+    // and, where case is folded, its folded form.
+    struct Key {
+        std::string_view name;
+        std::string folded;
+        std::size_t hash = 0;
+    };
+    Key Key_of(std::string_view name) const
     {
-        const std::size_t hash = Hash(name_of(id));
-        std::size_t slot = Home_of(hash);
-        while (slots_[slot] != empty)
-            slot = Next(slot);
-        slots_[slot] = Tagged(hash) | id;
+        Key key{name, folds_case_ ? Case_folded(name) : std::string(), 0};
+        key.hash = folds_case_ ? std::hash<std::string>{}(key.folded) : std::hash<std::string_view>{}(name);
+        return key;
     }
 
-    // Asks the memory for where name would be looked up, so that a look-up
+    void Insert(std::uint32_t id, const Key& key)
+    {
+        std::size_t slot = Home_of(key.hash);
+        while (slots_[slot] != empty)
+            slot = Next(slot);
+        slots_[slot] = Tagged(key.hash) | id;
+    }
+
+    // Asks the memory for where key would be looked up, so that a look-up
     // some names later finds it there: the table is far larger than the
     // caches, and a look-up would otherwise wait on it.
-    void Prefetch(std::string_view name) const { __builtin_prefetch(&slots_[Home_of(Hash(name))]); }
+    void Prefetch(const Key& key) const { __builtin_prefetch(&slots_[Home_of(key.hash)]); }
 
-    // The first owner whose name is name, as far as the file system tells
+    // The first owner whose name is key's, as far as the file system tells
     // names apart, for which wanted is true.
     template <typename Name_of, typename Predicate>
-    std::optional<std::uint32_t> Find_if(std::string_view name, const Name_of& name_of, Predicate wanted) const
+    std::optional<std::uint32_t> Find_if(const Key& key, const Name_of& name_of, Predicate wanted) const
     {
-        const std::string key = folds_case_ ? Case_folded(name) : std::string();
-        const std::size_t hash = Hash(name);
-        const std::uint32_t tag = Tagged(hash);
-        for (std::size_t slot = Home_of(hash); slots_[slot] != empty; slot = Next(slot)) {
+        const std::uint32_t tag = Tagged(key.hash);
+        for (std::size_t slot = Home_of(key.hash); slots_[slot] != empty; slot = Next(slot)) {
             if ((slots_[slot] & ~most_owners) != tag)
                 continue;
             const std::uint32_t id = slots_[slot] & most_owners;
             const std::string_view other = name_of(id);
-            if ((folds_case_ ? Case_folded(other) == key : other == name) && wanted(id))
+            if ((folds_case_ ? Case_folded(other) == key.folded : other == key.name) && wanted(id))
                 return id;
         }
         return std::nullopt;
@@ -75,10 +86,6 @@ private:
     }
     std::size_t Next(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
     static std::uint32_t Tagged(std::size_t hash) { return static_cast<std::uint32_t>(hash & 0xff) << 24; }
-    std::size_t Hash(std::string_view name) const
-    {
-        return folds_case_ ? std::hash<std::string>{}(Case_folded(name)) : std::hash<std::string_view>{}(name);
-    }
 
     std::vector<std::uint32_t> slots_;
     bool folds_case_ = false;

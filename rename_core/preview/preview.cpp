@@ -7,6 +7,8 @@
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -90,19 +92,20 @@ public:
           given_(preview.entries.size(), listing.Folds_case()),
           renamed_away_(listing.Count(), false),
           names_(listing.Names()),
-          new_names_(preview.new_names),
           prefetched_new_names_(preview.new_names)
     {}
 
     // The verdict of row, whose new name the listing made, or the fault
-    // that kept it from being made. Rows come in order.
+    // that kept it from being made. Rows come in order, each once.
     Row_verdict Decide(std::size_t row, const Naming_fault* fault)
     {
+        Prefetch_rows_ahead_of(row);
         if (fault)
             return Fail(fault->code);
         const std::uint32_t entry = preview_.entries[row];
         const std::string_view name = names_.Name(entry);
-        const std::string_view new_name = new_names_.Name(row);
+        const Name_set::Key& key = keys_[row % keys_.size()];
+        const std::string_view new_name = key.name;
         if (!Is_acceptable_new_name(new_name))
             return Fail(io_code::invalid_file_name);
         if (new_name == name)
@@ -114,21 +117,12 @@ public:
             return Fail(io_code::invalid_file_name);
         if (const std::optional<int> refusal = file_system_.Refusal_of_new_name(new_name))
             return Fail(*refusal);
-        if (Is_taken(new_name, entry))
+        if (Is_taken(key, entry))
             return Fail(io_code::already_exists);
         renamed_away_[entry] = true;
-        given_.Insert(static_cast<std::uint32_t>(row), [&](std::uint32_t) { return new_name; });
+        given_.Insert(static_cast<std::uint32_t>(row), key);
         ++preview_.renamed;
         return Row_verdict::renamed;
-    }
-
-    // Readies the look-ups of row's new name, some rows ahead of its turn.
-    // Rows come in order.
-    void Prefetch(std::size_t row)
-    {
-        const std::string_view new_name = prefetched_new_names_.Name(row);
-        listing_.Prefetch(new_name);
-        given_.Prefetch(new_name);
     }
 
 private:
@@ -138,14 +132,28 @@ private:
         return Row_verdict::failed;
     }
 
+    // Readies the look-ups of the rows up to some rows ahead of row: each
+    // name's key made once for all its look-ups, and where they will look
+    // asked of the memory.
+    void Prefetch_rows_ahead_of(std::size_t row)
+    {
+        const std::size_t end = std::min(row + rows_prefetched_ahead + 1, preview_.Count());
+        for (; prefetched_ < end; ++prefetched_) {
+            Name_set::Key& key = keys_[prefetched_ % keys_.size()];
+            key = listing_.Key_of(prefetched_new_names_.Name(prefetched_));
+            listing_.Prefetch(key);
+            given_.Prefetch(key);
+        }
+    }
+
     // Taken by a listed entry still under its name (the file itself aside:
     // a change of case alone renames it where case is folded), or by a name
     // given to an earlier row.
-    bool Is_taken(std::string_view new_name, std::uint32_t entry) const
+    bool Is_taken(const Name_set::Key& key, std::uint32_t entry) const
     {
         const auto still_there = [&](std::uint32_t other) { return other != entry && !renamed_away_[other]; };
-        return listing_.Find_if(new_name, still_there) ||
-               given_.Find_if(new_name, New_names{&preview_}, [](std::uint32_t) { return true; });
+        return listing_.Find_if(key, still_there) ||
+               given_.Find_if(key, New_names{&preview_}, [](std::uint32_t) { return true; });
     }
 
     struct New_names {
@@ -158,8 +166,10 @@ private:
     Name_set given_;
     std::vector<bool> renamed_away_;
     Packed_names::Cursor names_;
-    Packed_names::Cursor new_names_;
     Packed_names::Cursor prefetched_new_names_;
+    // The keys of the rows from the one decided to the last prefetched.
+    std::array<Name_set::Key, rows_prefetched_ahead + 1> keys_;
+    std::size_t prefetched_ = 0;
 };
 
 }  // namespace
@@ -273,8 +283,6 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
     for (std::size_t row = 0; row < preview.Count(); ++row) {
         if (Is_cancelled(cancelled))
             return std::nullopt;
-        if (row + rows_prefetched_ahead < preview.Count())
-            pass.Prefetch(row + rows_prefetched_ahead);
         const bool faulty = fault != faults.end() && fault->row == row;
         preview.verdicts[row] = pass.Decide(row, faulty ? &*fault : nullptr);
         if (preview.verdicts[row] == Row_verdict::failed) {
