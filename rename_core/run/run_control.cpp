@@ -20,24 +20,35 @@ bool Run_control::Close_requested(bool session_ending)
     return session_ending || phase_ != Phase::renaming;
 }
 
-void Event_pacing::Restart()
+void Event_pacing::Restart(Clock::time_point now)
 {
-    since_events_ = since_list_update_ = Clock::now();
+    since_events_ = now;
+    progress_.Restart(now);
 }
 
-bool Event_pacing::Due(Clock::time_point& since, Clock::duration interval)
+bool Event_pacing::List_update_due(Clock::time_point now)
 {
-    const Clock::time_point now = Clock::now();
+    if (!progress_.Waited_enough(now))
+        return false;
+    // Until it is drawn, as if drawing cost nothing: a caller that does not
+    // say when it was drawn is paced every list_update_interval.
+    progress_.Shown(now, now);
+    progress_asked_ = now;
+    return true;
+}
+
+bool Event_pacing::Due(Clock::time_point& since, Clock::duration interval, Clock::time_point now)
+{
     if (now - since < interval)
         return false;
     since = now;
     return true;
 }
 
-bool Batch_pacing::Due(std::size_t rows_shown, Clock::time_point now) const
+bool Batch_pacing::Waited_enough(Clock::time_point now) const
 {
-    const Clock::duration interval = std::max(min_interval, last_cost_ * (showing_share - 1));
-    return rows_shown == 0 || now - since_ >= interval;
+    const Clock::duration interval = std::max(min_interval_, last_cost_ * (share_ - 1));
+    return now - since_ >= interval;
 }
 
 }  // namespace quillot

@@ -50,49 +50,25 @@ private:
     bool stop_requested_ = false;
 };
 
-// How often a run lets the window breathe. While listing, events are
-// dispatched at most every millisecond: nothing waits noticeably, and a large
-// folder lists at the speed of the disk. While renaming, the window answers
-// the desktop and repaints every 5 ms. The interval runs from one turn to the
-// check before a rename, so the desktop waits the interval, then the rename
-// under way, then the turn's own drawing: on slow storage a rename now and
-// then takes 6 ms and a list repaint 2, and 5 + 6 + 2 stays within a frame
-// of a 60 Hz screen (16 ms). A turn with nothing to draw costs microseconds,
-// so renames lose nothing measurable to it. It shows the run's progress in
-// the list at most every 48 ms, three frames: drawing rows costs more than
-// answering.
-class Event_pacing {
-public:
-    using Clock = std::chrono::steady_clock;
-    static constexpr Clock::duration listing_interval = std::chrono::milliseconds(1);
-    static constexpr Clock::duration renaming_interval = std::chrono::milliseconds(5);
-    static constexpr Clock::duration list_update_interval = std::chrono::milliseconds(48);
-
-    void Restart();
-    // True, and the clock restarted, when events are due.
-    bool Listing_events_due() { return Due(since_events_, listing_interval); }
-    bool Renaming_events_due() { return Due(since_events_, renaming_interval); }
-    bool List_update_due() { return Due(since_list_update_, list_update_interval); }
-
-private:
-    static bool Due(Clock::time_point& since, Clock::duration interval);
-
-    Clock::time_point since_events_ = Clock::now();
-    Clock::time_point since_list_update_ = Clock::now();
-};
-
-// When the found list shows the rows appended since its last batch: at most
-// every 50 ms, and never taking more than a fifth of the run's time: a batch
-// that took long to show (a list view that redraws its scroll bar for every
-// change of its count, a busy machine) makes the next wait four times as
-// long. What a batch costs is measured, not guessed from the number of rows,
-// as it depends on the list, not on the rows it holds. The first rows show
-// at once.
+// When a list shows what changed since it last did (the rows appended to
+// the found list, the marks of a run's progress): at most every
+// min_interval, and never taking more than one share of the time. A showing
+// that took long (a list view that redraws its scroll bar for every change
+// of its count, a busy machine) makes the next wait (share - 1) times as
+// long. What showing costs is measured, not guessed from the number of
+// rows, as it depends on the list, not on the rows it holds.
 class Batch_pacing {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr Clock::duration min_interval = std::chrono::milliseconds(50);
-    static constexpr int showing_share = 5;
+    // The found list's rows: every 50 ms, a fifth of the time at most. The
+    // first rows show at once.
+    static constexpr Clock::duration rows_interval = std::chrono::milliseconds(50);
+    static constexpr int rows_share = 5;
+
+    explicit Batch_pacing(Clock::duration min_interval = rows_interval, int share = rows_share)
+        : min_interval_(min_interval),
+          share_(share)
+    {}
 
     // The list was emptied: nothing shown yet, nothing to wait for.
     void Restart(Clock::time_point now = Clock::now())
@@ -106,11 +82,58 @@ public:
         since_ = now;
         last_cost_ = now - started;
     }
-    bool Due(std::size_t rows_shown, Clock::time_point now = Clock::now()) const;
+    bool Due(std::size_t rows_shown, Clock::time_point now = Clock::now()) const
+    {
+        return rows_shown == 0 || Waited_enough(now);
+    }
+    bool Waited_enough(Clock::time_point now = Clock::now()) const;
 
 private:
+    Clock::duration min_interval_;
+    int share_;
     Clock::time_point since_ = Clock::now();
     Clock::duration last_cost_{};
+};
+
+// How often a run lets the window breathe. While listing, events are
+// dispatched at most every millisecond: nothing waits noticeably, and a large
+// folder lists at the speed of the disk. While renaming, the window answers
+// the desktop and repaints every 5 ms. The interval runs from one turn to the
+// check before a rename, so the desktop waits the interval, then the rename
+// under way, then the turn's own drawing: on slow storage a rename now and
+// then takes 6 ms and a list repaint 2, and 5 + 6 + 2 stays within a frame
+// of a 60 Hz screen (16 ms). A turn with nothing to draw costs microseconds,
+// so renames lose nothing measurable to it. It shows the run's progress in
+// the list at most every 48 ms, three frames, and never for more than a
+// fortieth of the run's time: drawing rows costs more than answering, and a
+// list slow to draw (a list view that scrolls a row into view in 8 ms)
+// would otherwise take the renames' time.
+class Event_pacing {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration listing_interval = std::chrono::milliseconds(1);
+    static constexpr Clock::duration renaming_interval = std::chrono::milliseconds(5);
+    static constexpr Clock::duration list_update_interval = std::chrono::milliseconds(48);
+    static constexpr int progress_share = 40;
+
+    void Restart(Clock::time_point now = Clock::now());
+    // True, and the clock restarted, when events are due.
+    bool Listing_events_due(Clock::time_point now = Clock::now()) { return Due(since_events_, listing_interval, now); }
+    bool Renaming_events_due(Clock::time_point now = Clock::now())
+    {
+        return Due(since_events_, renaming_interval, now);
+    }
+    bool List_update_due(Clock::time_point now = Clock::now());
+    // The progress asked for by the last List_update_due that was true has
+    // been drawn, now: what that took sets the wait before the next.
+    void Progress_shown(Clock::time_point now = Clock::now()) { progress_.Shown(progress_asked_, now); }
+
+private:
+    static bool Due(Clock::time_point& since, Clock::duration interval, Clock::time_point now);
+
+    Clock::time_point since_events_ = Clock::now();
+    Batch_pacing progress_{list_update_interval, progress_share};
+    Clock::time_point progress_asked_ = Clock::now();
 };
 
 }  // namespace quillot

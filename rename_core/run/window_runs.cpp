@@ -69,9 +69,14 @@ bool Window_runs::Renaming_progress(const Run_record& record)
     }
     if (!pacing_.Renaming_events_due())
         return false;
-    if (pacing_.List_update_due())
+    // The marks are drawn by the turn that follows: both are what showing
+    // the progress costs.
+    const bool progress_shown = pacing_.List_update_due();
+    if (progress_shown)
         controls_.Found_show_progress(record.rows_done);
     controls_.Handle_pending_events();
+    if (progress_shown)
+        pacing_.Progress_shown();
     return true;
 }
 

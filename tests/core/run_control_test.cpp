@@ -82,7 +82,7 @@ TEST(Batch_pacing, FirstRowsShowAtOnceLaterOnesWaitForTheBatch)
     batches.Restart(start);
     EXPECT_TRUE(batches.Due(0, start));
     EXPECT_FALSE(batches.Due(1, start)) << "a batch was shown a moment ago";
-    EXPECT_TRUE(batches.Due(1, start + Batch_pacing::min_interval));
+    EXPECT_TRUE(batches.Due(1, start + Batch_pacing::rows_interval));
 }
 
 // Showing a batch takes at most a fifth of the time, however long it takes.
@@ -115,6 +115,48 @@ TEST(Batch_pacing, RestartForgetsTheLastBatchsCost)
     batches.Shown(started, started + std::chrono::milliseconds(100));
     batches.Restart(started + std::chrono::milliseconds(200));
     EXPECT_TRUE(batches.Due(1, started + std::chrono::milliseconds(250)));
+}
+
+// A run's progress is drawn every 48 ms, unless drawing it took more than a
+// fortieth of that: then it waits 39 times what the last drawing took.
+TEST(Event_pacing, ProgressSlowToDrawIsShownLessOften)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds drawing;  // from the update asked to the turn's end
+        milliseconds waited;   // from the turn's end
+        bool due;
+    };
+    const Case cases[] = {
+        {milliseconds(0), milliseconds(47), false},   {milliseconds(0), milliseconds(48), true},
+        {milliseconds(1), milliseconds(47), false},   {milliseconds(1), milliseconds(48), true},
+        {milliseconds(2), milliseconds(77), false},   {milliseconds(2), milliseconds(78), true},
+        {milliseconds(20), milliseconds(779), false}, {milliseconds(20), milliseconds(780), true},
+    };
+    for (const Case& c : cases) {
+        Event_pacing pacing;
+        const Event_pacing::Clock::time_point start{};
+        pacing.Restart(start);
+        const auto asked = start + Event_pacing::list_update_interval;
+        ASSERT_TRUE(pacing.List_update_due(asked));
+        pacing.Progress_shown(asked + c.drawing);
+        EXPECT_EQ(pacing.List_update_due(asked + c.drawing + c.waited), c.due)
+            << c.drawing.count() << " " << c.waited.count();
+    }
+}
+
+// A caller that does not say when the progress was drawn (the terminal's
+// program) is paced every 48 ms from each update asked.
+TEST(Event_pacing, ProgressNotReportedDrawnIsPacedFromItsAsking)
+{
+    Event_pacing pacing;
+    const Event_pacing::Clock::time_point start{};
+    pacing.Restart(start);
+    EXPECT_FALSE(pacing.List_update_due(start + Event_pacing::list_update_interval / 2));
+    const auto asked = start + Event_pacing::list_update_interval;
+    EXPECT_TRUE(pacing.List_update_due(asked));
+    EXPECT_FALSE(pacing.List_update_due(asked + Event_pacing::list_update_interval / 2)) << "the clock restarts";
+    EXPECT_TRUE(pacing.List_update_due(asked + Event_pacing::list_update_interval));
 }
 
 }  // namespace
