@@ -20,7 +20,9 @@ enum class Name_case : unsigned char {
 // Names are UTF-8 where they are anything: each character of the Basic
 // Multilingual Plane changes by Unicode's simple mappings (one character
 // for one, so "ß" stays "ß" in upper case and a name keeps its length in
-// characters); bytes that code no such character stay as they are.
+// characters), a word's first letter by its title case, and a capital
+// sigma that ends a word becomes "ς" in lower case; bytes that code no such
+// character stay as they are.
 
 // The character a valid sequence of two or three bytes at text[index]
 // codes, and its length; nothing where the bytes code none.
@@ -29,11 +31,11 @@ void Append_utf8(std::string& out, char32_t code);
 
 char32_t Simple_upper_case(char32_t code);
 char32_t Simple_lower_case(char32_t code);
-// The ASCII letter a letter with marks is made of ("é": "e"), or itself.
-char32_t Base_letter(char32_t code);
+char32_t Simple_title_case(char32_t code);
 
-// The text in the case asked for. A word starts at a letter that follows
-// neither a letter nor a digit nor an apostrophe.
+// The text in the case asked for. A word is a run of letters, marks,
+// digits and apostrophes: a letter without a mapping of its own ("ß",
+// "ﬁ") and a combining accent belong to their word.
 std::string In_case(std::string_view text, Name_case name_case);
 
 // The name with each letter made upper case as a case-folding file system

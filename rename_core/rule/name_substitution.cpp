@@ -23,14 +23,40 @@ void Build_new_name(std::string_view name, std::string_view replacement, std::st
     name_buffer.append(name.substr(rest_start));
 }
 
+// The leftmost position at which search occurs in name, compared a byte at
+// a time; nothing when there is none. A position past which fewer bytes
+// remain than search holds differs at the name's end, as a terminating null
+// would.
+std::optional<std::size_t> Match_position(std::string_view name, std::string_view search)
+{
+    bool searching = true;
+    bool matched = false;
+    std::size_t match_position = 0;
+    for (std::size_t position = 0; position <= name.size() && searching; ++position) {
+        matched = true;
+        for (std::size_t k = 0; k < search.size() && matched; ++k)
+            matched = position + k < name.size() && name[position + k] == search[k];
+        if (matched) {
+            match_position = position;
+            searching = false;
+        }
+    }
+    if (!matched)
+        return std::nullopt;
+    return match_position;
+}
+
 }  // namespace
 
-std::string Replace_match(std::string_view name, std::size_t position, std::size_t search_size,
-                          std::string_view replacement)
+std::optional<std::string> Replace_in_name(std::string_view name, std::string_view search,
+                                           std::string_view replacement)
 {
+    const std::optional<std::size_t> position = Match_position(name, search);
+    if (!position)
+        return std::nullopt;
     std::string name_buffer;
-    const auto start = static_cast<std::ptrdiff_t>(position);
-    Build_new_name(name, replacement, name_buffer, start - 1, start + static_cast<std::ptrdiff_t>(search_size) - 1);
+    const auto start = static_cast<std::ptrdiff_t>(*position);
+    Build_new_name(name, replacement, name_buffer, start - 1, start + static_cast<std::ptrdiff_t>(search.size()) - 1);
     return name_buffer;
 }
 

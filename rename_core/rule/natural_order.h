@@ -6,12 +6,17 @@
 
 namespace quillot {
 
-// The order a file manager shows names in: runs of digits compared as
-// numbers ("IMG_2" before "IMG_10"), letters without their case or marks
-// ("été" beside "ete"); names equal so are ordered by their bytes.
-bool Naturally_before(std::string_view left, std::string_view right);
-
-// Each name's place, from 0, in that order.
+// Each name's place, from 0, in the order the system's file manager shows
+// names in for the user's language: the system's own collation, runs of
+// digits compared as numbers ("IMG_2" before "IMG_10"), case weighing only
+// where nothing else tells two names apart, and names it holds equal
+// ordered by their bytes. Linux: ICU's collator for LC_COLLATE (the root
+// collation for C and POSIX), as Qt's QCollator sorts for Dolphin. Windows:
+// CompareStringEx for the user's locale, as Explorer sorts. Names that are
+// not UTF-8 are weighed with U+FFFD for each bad byte.
 std::vector<std::uint32_t> Natural_places(const std::vector<std::string_view>& names);
+
+// The names' indexes in that order: each system's own.
+std::vector<std::uint32_t> Indexes_in_natural_order(const std::vector<std::string_view>& names);
 
 }  // namespace quillot

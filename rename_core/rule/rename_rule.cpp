@@ -129,11 +129,11 @@ std::optional<std::string> Rename_rule::New_part(std::string_view part, std::str
 std::optional<std::string> Rename_rule::New_part_by_bytes(std::string_view part, std::string_view name,
                                                           const Name_facts* facts) const
 {
+    if (!options_.every_occurrence && pieces_->Is_plain())
+        return Replace_in_name(part, search_, pieces_->Plain_text());
     std::size_t position = part.find(search_);
     if (position == std::string_view::npos)
         return std::nullopt;
-    if (!options_.every_occurrence && pieces_->Is_plain())
-        return Replace_match(part, position, search_.size(), pieces_->Plain_text());
     std::string new_part;
     std::size_t copied = 0;
     for (; position != std::string_view::npos; position = part.find(search_, copied)) {

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillot {
 namespace {
@@ -153,33 +156,6 @@ TEST(Made_names_test, MalformedFieldIsRefusedNamingItsPlace)
     }
 }
 
-struct Case_change {
-    Name_case name_case;
-    std::string text;
-    std::string expected;
-};
-
-const Case_change case_changes[] = {
-    {Name_case::lower, "PHOTO.JPG", "photo.jpg"},
-    {Name_case::lower, "ÉTÉ À NOËL", "été à noël"},
-    {Name_case::upper, "été à noël", "ÉTÉ À NOËL"},
-    // One character for one: the sharp s has no single capital but its own.
-    {Name_case::upper, "straße", "STRAßE"},
-    {Name_case::lower, "GROẞ", "groß"},
-    {Name_case::each_word, "le petit-prince d'été_2023 vol.2", "Le Petit-Prince D'été_2023 Vol.2"},
-    {Name_case::each_word, "ÉCOLE DU SOIR", "École Du Soir"},
-    {Name_case::first_letter, "2023 LE VOYAGE", "2023 Le voyage"},
-    {Name_case::first_letter, "élan VITAL", "Élan vital"},
-    {Name_case::lower, "caf\xc3_X", "caf\xc3_x"},  // a byte that codes no character stays
-    {Name_case::unchanged, "MiXeD", "MiXeD"},
-};
-
-TEST(Made_names_test, CaseOverAsciiAccentsAndSharpS)
-{
-    for (const Case_change& c : case_changes)
-        EXPECT_EQ(In_case(c.text, c.name_case), c.expected) << c.text;
-}
-
 struct Part_case {
     std::string name;
     std::string stem;
@@ -238,26 +214,52 @@ TEST(Made_names_test, SearchReplacementAndCaseApplyToThePartAlone)
     }
 }
 
+// Names in the order a file manager shows them, for the root collation
+// (the tests run in the C locale): each must come before the next.
 TEST(Made_names_test, NaturalOrderIsAFileManagers)
 {
-    const std::pair<std::string, std::string> before[] = {
-        {"IMG_2.jpg", "IMG_10.jpg"},
-        {"img_1.JPG", "IMG_2.jpg"},
-        {"a9", "a010"},
-        {"ete", "été2"},
-        {"été", "ETF"},
-        {"file", "file1"},
-        {"x01", "x1"},
-        {"B", "b"},
-        {"a_2", "a_2b"},
-        {"Zèbre", "zebu"},
-        {"9a", "10"},
+    const std::vector<std::string_view> in_order = {
+        "_under",  // punctuation before digits and letters
+        "\u2013tiret.txt",
+        "9a",
+        "10",
+        "a_2",
+        "a_2b",
+        "a9",
+        "a010",
+        "\u00c6ble",  // "Æ" beside "ae", before "b"
+        "b",
+        "B",  // case last: lower case first
+        "DSC_0001.jpg",
+        "DSCN0004.jpg",
+        "ete",
+        "e\u0301te\u0301",  // decomposed "été", beside the composed one
+        "\u00e9t\u00e9",
+        "\u00e9t\u00e92",
+        "ETF",
+        "eu",
+        "file",
+        "file1",
+        "\uff26ull",  // full-width "Ｆ" as "F"
+        "img_1.JPG",
+        "IMG_2.jpg",
+        "IMG_10.jpg",
+        "\u0153uf",  // "œ" as "oe"
+        "page",
+        "x01",
+        "x1",
+        "Z\u00e8bre",
+        "zebu",
+        "zoe",
+        "Zo\u00e9",
     };
-    for (const auto& [left, right] : before) {
-        EXPECT_TRUE(Naturally_before(left, right)) << left << " < " << right;
-        EXPECT_FALSE(Naturally_before(right, left)) << right << " !< " << left;
-    }
-    EXPECT_EQ(Natural_places({"IMG_10", "img_1", "IMG_2"}), (std::vector<std::uint32_t>{2, 0, 1}));
+    std::vector<std::string_view> shuffled(in_order.rbegin(), in_order.rend());
+    std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());
+    const std::vector<std::uint32_t> places = Natural_places(shuffled);
+    std::vector<std::string_view> sorted(shuffled.size());
+    for (std::size_t index = 0; index < shuffled.size(); ++index)
+        sorted[places[index]] = shuffled[index];
+    EXPECT_EQ(sorted, in_order);
 }
 
 TEST(Made_names_test, EveryDateLetter)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quillot {
 namespace {
 
@@ -39,6 +41,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Substitution_case{"\xff\xfe-\xe9t\xe9.txt", "\xe9", "e", "\xff\xfe-et\xe9.txt"},
                       Substitution_case{"caf\xc3\xa9.txt", "\xc3", "", "caf\xa9.txt"},
                       Substitution_case{std::string("a\0b", 3), std::string("\0", 1), "_", "a_b"}));
+
+struct Replace_in_name_case {
+    std::string name;
+    std::string search;
+    std::string replacement;
+    std::optional<std::string> expected;
+};
+
+// The function itself: the empty search finds the start, a name without
+// the text gets no name at all.
+class Replace_in_name_test : public ::testing::TestWithParam<Replace_in_name_case> {};
+
+TEST_P(Replace_in_name_test, YieldsTheNameWithItsFirstOccurrenceReplaced)
+{
+    const Replace_in_name_case& c = GetParam();
+    EXPECT_EQ(Replace_in_name(c.name, c.search, c.replacement), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Replace_in_name_test,
+    ::testing::Values(Replace_in_name_case{"photo_2009.jpg", "2009", "2010", "photo_2010.jpg"},
+                      Replace_in_name_case{"abcabc", "bc", "X", "aXabc"},
+                      Replace_in_name_case{"a_a_a", "a", "b", "b_a_a"}, Replace_in_name_case{"aaa", "aa", "b", "ba"},
+                      Replace_in_name_case{"abc", "c", "", "ab"}, Replace_in_name_case{"abc", "abc", "Z", "Z"},
+                      Replace_in_name_case{"abc", "abc", "", ""}, Replace_in_name_case{"ab", "b", "LONGER", "aLONGER"},
+                      Replace_in_name_case{"Photo.jpg", "photo", "x", std::nullopt},
+                      Replace_in_name_case{"report.txt", ".txt", ".bak", "report.bak"},
+                      Replace_in_name_case{"abc", "", "X", "Xabc"}, Replace_in_name_case{"ab", "abc", "X", std::nullopt},
+                      Replace_in_name_case{"ab", "bc", "X", std::nullopt},
+                      Replace_in_name_case{"", "", "X", "X"}, Replace_in_name_case{"xab", "ab", "ab", "xab"}));
 
 TEST(Default_rule, AcceptsResultOfExactlyBufferSize)
 {
