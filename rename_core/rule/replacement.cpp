@@ -139,6 +139,8 @@ void Replacement::Read_field(std::string_view text, std::size_t open, std::size_
     } else if (name == "date" || name == "taken") {
         piece.kind = name == "date" ? Kind::modified : Kind::taken;
         (name == "date" ? needs_.modified : needs_.taken) = true;
+        if (has_argument && argument.empty())
+            Refuse(text, open + 1 + colon + 1, ui_text::empty_date_format);
         piece.text = has_argument ? std::string(argument) : std::string(default_date_format);
         const std::size_t bad = Bad_date_format_at(piece.text);
         if (bad != std::string_view::npos)

@@ -41,6 +41,7 @@ std::string Plain_words_of_failure(int code, std::string_view name, std::string_
         return std::string(ui_text::counter_of) + ui_text::Quoted(name) + std::string(ui_text::would_be_negative);
     case io_code::counter_too_wide:
         return std::string(ui_text::counter_of) + ui_text::Quoted(name) + std::string(ui_text::would_be_too_wide);
+    case io_code::not_a_regular_file: return ui_text::Quoted(name) + std::string(ui_text::is_not_a_regular_file);
     default: return {};
     }
 }

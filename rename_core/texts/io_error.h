@@ -59,13 +59,17 @@ inline constexpr int no_date_taken = 1011;
 inline constexpr int bad_date_taken = 1012;
 inline constexpr int counter_negative = 1013;
 inline constexpr int counter_too_wide = 1014;
+// Not the system's: a file whose metadata a field reads is a FIFO, a
+// socket or a device, which is never opened for reading (the number of
+// ERROR_REGISTRY_IO_FAILED, which no rename answers).
+inline constexpr int not_a_regular_file = 1016;
 // Not the system's: matching a pattern against a name took more steps than
 // the library allows (ERROR_TIMEOUT's number).
 inline constexpr int match_limit_reached = 1460;
 }  // namespace io_code
 
 // The codes whose message is not "Erreur E/S " followed by the code.
-inline constexpr std::array<std::pair<int, std::string_view>, 15> io_messages_of_their_own{{
+inline constexpr std::array<std::pair<int, std::string_view>, 16> io_messages_of_their_own{{
     {io_code::file_not_found, ui_text::file_not_found},
     {io_code::invalid_file_name, ui_text::invalid_file_name},
     {io_code::too_many_open_files, ui_text::too_many_open_files},
@@ -81,6 +85,7 @@ inline constexpr std::array<std::pair<int, std::string_view>, 15> io_messages_of
     {io_code::bad_date_taken, ui_text::bad_date_taken},
     {io_code::counter_negative, ui_text::counter_negative},
     {io_code::counter_too_wide, ui_text::counter_too_wide},
+    {io_code::not_a_regular_file, ui_text::not_a_regular_file},
 }};
 
 std::string Io_error_message(int code);

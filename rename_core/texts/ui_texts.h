@@ -105,6 +105,7 @@ inline constexpr std::string_view no_date_taken = "Pas de date de prise de vue";
 inline constexpr std::string_view bad_date_taken = "La date de prise de vue n'est pas une date";
 inline constexpr std::string_view counter_negative = "Le compteur serait négatif";
 inline constexpr std::string_view counter_too_wide = "Le compteur aurait plus de 18 chiffres";
+inline constexpr std::string_view not_a_regular_file = "Ce n'est pas un fichier ordinaire";
 // The same, naming the file.
 inline constexpr std::string_view has_no_date_taken = " n'a pas de date de prise de vue";
 inline constexpr std::string_view date_taken_of = "La date de prise de vue de ";
@@ -112,6 +113,8 @@ inline constexpr std::string_view is_no_date = " n'est pas une date";
 inline constexpr std::string_view counter_of = "Le compteur de ";
 inline constexpr std::string_view would_be_negative = " serait négatif";
 inline constexpr std::string_view would_be_too_wide = " aurait plus de 18 chiffres";
+inline constexpr std::string_view is_not_a_regular_file =
+    " n'est pas un fichier ordinaire (un tube, une socket, un périphérique) : rien n'y est lu";
 
 // A search text or a replacement that makes no rule, and where.
 inline constexpr std::string_view bad_expression = "L'expression régulière est incorrecte ";
@@ -126,6 +129,7 @@ inline constexpr std::string_view field_not_closed = "une accolade ouverte n'est
 inline constexpr std::string_view bad_counter =
     "le compteur s'écrit {n}, {n:DÉBUT} ou {n:DÉBUT:PAS}, de 18 chiffres au plus";
 inline constexpr std::string_view bad_date_format = "un format de date ne connaît que %Y %y %m %d %H %M %S %j et %%";
+inline constexpr std::string_view empty_date_format = "un format de date ne peut pas être vide";
 inline constexpr std::string_view unknown_field =
     "champ inconnu (les champs sont {n}, {date}, {taken}, {name} et {ext})";
 

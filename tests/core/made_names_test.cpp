@@ -136,6 +136,8 @@ const Refused_replacement refused_replacements[] = {
     {"lone closing brace", fields, "a}", "Le remplacement est incorrect au caractère 2 : une accolade fermante"},
     {"unknown date letter", fields, "{date:%Y-%q}", "Le remplacement est incorrect au caractère 10 : un format"},
     {"percent at the end", fields, "{taken:%}", "Le remplacement est incorrect au caractère 8 : un format"},
+    {"empty date format", fields, "IMG_{date:}", "Le remplacement est incorrect au caractère 11 : un format de date ne peut pas"},
+    {"empty date taken format", fields, "{taken:}", "Le remplacement est incorrect au caractère 8 : un format de date ne peut pas"},
     {"counter's start not a number", fields, "{n:x}", "Le remplacement est incorrect au caractère 1 : le compteur"},
     {"counter's start negative", fields, "{n:-1}", "Le remplacement est incorrect au caractère 1 : le compteur"},
     {"counter past 18 digits", fields, "{n:0000000000000000001}",
@@ -275,67 +277,6 @@ TEST(Made_names_test, EveryDateLetter)
     EXPECT_EQ(Bad_date_format_at("%Y-%q"), 3U);
     EXPECT_EQ(Bad_date_format_at("%Y %%"), std::string_view::npos);
 }
-
-struct Picture_case {
-    const char* label;
-    std::string content;
-    Date_taken expected;
-};
-
-TEST(Made_names_test, DateTakenFromThePicturesOwnMetadata)
-{
-    using testing::Jpeg_with_exif;
-    const std::string good = Jpeg_with_exif({{0x9003, "2023:05:01 14:32:10"}});
-    const Picture_case cases[] = {
-        {"original", good, {may_first, 0}},
-        {"digitized alone", Jpeg_with_exif({{0x9004, "2023:05:01 14:32:10"}}), {may_first, 0}},
-        {"original before digitized",
-         Jpeg_with_exif({{0x9004, "2020:01:01 00:00:00"}, {0x9003, "2023:05:01 14:32:10"}}),
-         {may_first, 0}},
-        {"zeros", Jpeg_with_exif({{0x9003, "0000:00:00 00:00:00"}}), {0, io_code::bad_date_taken}},
-        {"garbage", Jpeg_with_exif({{0x9003, "le 1er mai 2023 ..."}}), {0, io_code::bad_date_taken}},
-        {"no EXIF", testing::Jpeg_without_exif(), {0, io_code::no_date_taken}},
-        {"cut short", good.substr(0, good.size() / 2), {0, io_code::no_date_taken}},
-        {"not a picture", "plain text, no picture", {0, io_code::no_date_taken}},
-    };
-    Temp_directory folder;
-    for (const Picture_case& c : cases) {
-        folder.Create_file("p.jpg", c.content);
-        const Date_taken taken = Read_date_taken(folder.File_path("p.jpg"));
-        EXPECT_EQ(taken.fault, c.expected.fault) << c.label;
-        EXPECT_EQ(taken.time, c.expected.time) << c.label;
-    }
-}
-
-#ifdef __linux__
-// What this process has read so far, as the kernel counts it.
-std::uint64_t Bytes_read_by_this_process()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return 0;
-}
-
-// A 4 GB picture that tells nothing (a JPEG's start, then nothing but
-// zeros, kept sparse on the disk): no date, said after its first megabyte,
-// where the library alone would read all four gigabytes for its next
-// marker.
-TEST(Made_names_test, HugeFileWithoutMetadataIsReadNoFurtherThanNeeded)
-{
-    Temp_directory folder;
-    folder.Create_file("huge.jpg", std::string("\xff\xd8\xff\xe1\x00\x08Exif", 10));
-    std::filesystem::resize_file(folder.File_path("huge.jpg"), std::uint64_t{4} << 30);
-    const std::uint64_t before = Bytes_read_by_this_process();
-    const Date_taken taken = Read_date_taken(folder.File_path("huge.jpg"));
-    const std::uint64_t read = Bytes_read_by_this_process() - before;
-    EXPECT_EQ(taken.fault, io_code::no_date_taken);
-    EXPECT_LE(read, std::uint64_t{2} << 20) << "bytes read";
-}
-#endif
 
 }  // namespace
 }  // namespace quillot

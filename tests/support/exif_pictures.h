@@ -59,6 +59,35 @@ inline std::string Jpeg_with_exif(const std::vector<std::pair<unsigned, std::str
     return jpeg + "\xff\xd9";
 }
 
+// A JPEG whose XMP block (APP1) holds the packet: its properties, given as
+// attributes of one rdf:Description.
+inline std::string Jpeg_with_xmp(const std::string& properties)
+{
+    const std::string packet =
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:exif='http://ns.adobe.com/exif/1.0/' "
+        "xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/' xmlns:xmp='http://ns.adobe.com/xap/1.0/' " +
+        properties + "/></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+    const std::string signature("http://ns.adobe.com/xap/1.0/\0", 29);
+    const std::size_t length = 2 + signature.size() + packet.size();
+    std::string jpeg = "\xff\xd8\xff\xe1";
+    jpeg += static_cast<char>(length >> 8);
+    jpeg += static_cast<char>(length & 0xff);
+    return jpeg + signature + packet + "\xff\xd9";
+}
+
+// A picture as a camera writes it: its EXIF block first, then an image of
+// about size bytes (a start of scan and its data).
+inline std::string Camera_sized_jpeg(const std::string& date, std::size_t size)
+{
+    std::string jpeg = Jpeg_with_exif({{0x9003, date}});
+    jpeg.resize(jpeg.size() - 2);
+    jpeg += std::string("\xff\xda\x00\x02", 4);
+    jpeg += std::string(size, '\x55');
+    return jpeg + "\xff\xd9";
+}
+
 inline std::string Jpeg_without_exif()
 {
     return std::string("\xff\xd8\xff\xe0\x00\x10JFIF\0\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xd9", 22);
