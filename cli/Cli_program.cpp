@@ -5,6 +5,7 @@
 #include "cli/Terminal_window.h"
 #include "rename_core/history/history_texts.h"
 #include "rename_core/history/history_undo.h"
+#include "rename_core/names/path_parts.h"
 #include "rename_core/native_file_system.h"
 #include "rename_core/preview/folder_listing.h"
 #include "rename_core/preview/preview.h"
@@ -28,8 +29,7 @@ constexpr std::string_view program_name = "quillot-cli";
 
 void Print(std::FILE* to, std::string_view line)
 {
-    std::fwrite(line.data(), 1, line.size(), to);
-    std::fputc('\n', to);
+    Write_text(to, std::string(line) + "\n");
 }
 
 // What a row says: its name, its new name, and what the run does with it.
@@ -92,23 +92,35 @@ int Dry_run(const Cli_request& request, const Context& context)
     std::FILE* const err = context.err;
     quillot::File_system& file_system = context.file_system;
     const quillot::Rename_rule rule(request.search, request.replacement, request.options);
-    const std::atomic<bool> not_cancelled{false};
+    const std::atomic<bool>& stop = context.stop;
+    const auto interrupted = [&] {
+        Print(err, text::cli_dry_run_interrupted);
+        return exit_code::interrupted;
+    };
     const std::optional<quillot::Folder_listing> listing =
-        quillot::Folder_listing::Read(file_system, request.folder, not_cancelled);
+        quillot::Folder_listing::Read(file_system, request.folder, stop);
+    if (stop.load())
+        return interrupted();
     if (!listing) {
         Print(err, std::string(text::cli_folder_unreadable) + Printable(request.folder));
         return exit_code::cannot_follow;
     }
     std::optional<std::vector<quillot::Name_facts>> facts;
     if (rule.Needs().Any())
-        facts = quillot::Facts_of_listing(*listing, rule, file_system, not_cancelled);
+        facts = quillot::Facts_of_listing(*listing, rule, file_system, stop);
     const std::optional<quillot::Preview> preview =
-        quillot::Make_preview(*listing, rule, file_system, not_cancelled, facts ? &*facts : nullptr);
-    for (std::size_t row = 0; row < preview->Count(); ++row)
+        stop.load() ? std::nullopt
+                    : quillot::Make_preview(*listing, rule, file_system, stop, facts ? &*facts : nullptr);
+    if (!preview)
+        return interrupted();
+    for (std::size_t row = 0; row < preview->Count(); ++row) {
+        if (stop.load(std::memory_order_relaxed))
+            return interrupted();
         Print_row(out,
                   {listing->Name(preview->entries[row]), preview->New_name(row), preview->verdicts[row],
                    quillot::Failure_reason(*listing, *preview, row)},
                   request.json, text::cli_would_stop_here);
+    }
     Print_outcome(out, request.json, preview->failed_row ? "would_stop" : "would_rename", preview->renamed,
                   quillot::Preview_line(*listing, *preview));
     return preview->failed_row ? exit_code::stopped_at_a_file : exit_code::done;
@@ -133,6 +145,12 @@ int Execute(const Cli_request& request, const Context& context)
     std::FILE* const out = context.out;
     std::FILE* const err = context.err;
     const std::atomic<bool>& stop = context.stop;
+    // The window's run renames nothing in a folder it cannot read and says
+    // so in its count; a script is told by the exit code, as the dry run does.
+    if (!context.file_system.Open_folder_to_read(request.folder + quillot::native_path_style.separator)) {
+        Print(err, std::string(text::cli_folder_unreadable) + Printable(request.folder));
+        return exit_code::cannot_follow;
+    }
     Run_session session(request, context);
     Terminal_window& window = session.window;
     quillot::Run_record& record = session.record;
@@ -140,6 +158,10 @@ int Execute(const Cli_request& request, const Context& context)
     try {
         quillot::Run_rename(window, context.file_system, record, &session.history);
     } catch (const quillot::Io_error& error) {
+        if (error.code() == quillot::io_code::run_not_recorded) {
+            Print(err, error.what());
+            return exit_code::cannot_follow;
+        }
         failure = quillot::Error_report_text(error.what());
     }
     std::size_t renamed = 0;
@@ -171,6 +193,7 @@ int Execute(const Cli_request& request, const Context& context)
         }
         if (request.json)
             Print_outcome(out, true, "stopped", renamed, failure);
+        window.End_progress_line();
         Print(err, failure);
         return exit_code::stopped_at_a_file;
     }
@@ -223,14 +246,11 @@ int List_history(const Cli_request& request, const Context& context)
     return exit_code::done;
 }
 
-}  // namespace
-
-int Run_cli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err, const std::atomic<bool>& stop,
-            const quillot::Run_history::Folder_opener& open_state_folder, quillot::File_system* file_system)
+int Follow(const std::vector<std::string>& arguments, const Context& context)
 {
     using Action = Cli_request::Action;
-    quillot::Native_file_system native;
-    const Context context{out, err, stop, open_state_folder, file_system ? *file_system : native};
+    std::FILE* const out = context.out;
+    std::FILE* const err = context.err;
     try {
         const Cli_request request = Cli_request_of(arguments);
         switch (request.action) {
@@ -250,4 +270,23 @@ int Run_cli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE
         Print(err, error.what());
     }
     return exit_code::cannot_follow;
+}
+
+}  // namespace
+
+int Run_cli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err, const std::atomic<bool>& stop,
+            const quillot::Run_history::Folder_opener& open_state_folder, quillot::File_system* file_system)
+{
+    quillot::Native_file_system native;
+    const Context context{out, err, stop, open_state_folder, file_system ? *file_system : native};
+    const int code = Follow(arguments, context);
+    // A full disk or a closed pipe under the output: what was said is lost,
+    // and a script must not take the silence for success.
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        Print(err, text::cli_output_failed);
+        return exit_code::output_failed;
+    }
+    if (std::fflush(err) != 0 || std::ferror(err))
+        return exit_code::output_failed;
+    return code;
 }

@@ -24,6 +24,15 @@ std::size_t Index_of_word(const std::array<std::string_view, size>& words, const
     return static_cast<std::size_t>(found - words.begin());
 }
 
+// The action an option asks for; two different ones are a usage error, as
+// a script that asks for both would get only one of them.
+void Ask_for(Cli_request& request, Cli_request::Action action, const std::string& argument)
+{
+    if (request.action != Cli_request::Action::dry_run && request.action != action)
+        throw Usage_error(std::string(text::cli_two_actions) + argument);
+    request.action = action;
+}
+
 // True when argument was an option without a value, and taken.
 bool Take_flag(const std::string& argument, Cli_request& request)
 {
@@ -32,7 +41,7 @@ bool Take_flag(const std::string& argument, Cli_request& request)
         return argument == short_form || argument == long_form;
     };
     if (is("-x", "--execute"))
-        request.action = Action::execute;
+        Ask_for(request, Action::execute, argument);
     else if (is("-a", "--all"))
         request.options.every_occurrence = true;
     else if (is("-i", "--ignore-case"))
@@ -44,13 +53,13 @@ bool Take_flag(const std::string& argument, Cli_request& request)
     else if (argument == "--json")
         request.json = true;
     else if (argument == "--history")
-        request.action = Action::history;
+        Ask_for(request, Action::history, argument);
     else if (argument == "--undo")
-        request.action = Action::undo;
+        Ask_for(request, Action::undo, argument);
     else if (is("-h", "--help"))
-        request.action = Action::help;
+        Ask_for(request, Action::help, argument);
     else if (argument == "--version")
-        request.action = Action::version;
+        Ask_for(request, Action::version, argument);
     else
         return false;
     return true;
@@ -105,6 +114,9 @@ Cli_request Cli_request_of(const std::vector<std::string>& arguments)
         throw Usage_error(std::string(text::cli_too_many_arguments) + positional[3]);
     request.search = positional[0];
     request.replacement = positional[1];
+    // A script's unset variable must never make the root the folder.
+    if (positional.size() == 3 && positional[2].empty())
+        throw Usage_error(std::string(text::cli_empty_folder));
     if (positional.size() == 3)
         request.folder = positional[2];
     return request;

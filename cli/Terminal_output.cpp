@@ -1,5 +1,12 @@
 #include "cli/Terminal_output.h"
 
+#ifdef _WIN32
+#include "rename_core/names/wide_text.h"
+
+#include <io.h>
+#include <windows.h>
+#endif
+
 #include "rename_core/names/hex_digits.h"
 
 namespace {
@@ -71,4 +78,20 @@ std::string Json_string(std::string_view text)
             out += byte;
     }
     return out + "\"";
+}
+
+void Write_text(std::FILE* to, std::string_view text)
+{
+#ifdef _WIN32
+    const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(to)));
+    DWORD mode = 0;
+    if (console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode)) {
+        std::fflush(to);
+        const std::wstring wide = quillot::Wide_string_of(text);
+        DWORD written = 0;
+        WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+#endif
+    std::fwrite(text.data(), 1, text.size(), to);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,8 @@ std::string Printable(std::string_view name);
 
 // A text as a JSON string, quotes included: for a name, its printable form.
 std::string Json_string(std::string_view text);
+
+// Writes UTF-8 text to a stream: to a Windows console through
+// WriteConsoleW, as UTF-16 (the C library's bytes reach a console coded
+// once more in its code page); to a pipe or a file as its bytes.
+void Write_text(std::FILE* to, std::string_view text);

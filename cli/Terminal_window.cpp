@@ -1,5 +1,6 @@
 #include "cli/Terminal_window.h"
 
+#include "cli/Terminal_output.h"
 #include "rename_core/texts/ui_texts.h"
 
 namespace {
@@ -22,9 +23,8 @@ bool Terminal_window::Renaming_progress(const quillot::Run_record& record)
     if (!pacing_.Renaming_events_due())
         return false;
     if (progress_ && pacing_.List_update_due() && std::chrono::steady_clock::now() - started_ > long_run) {
-        std::fprintf(progress_, "\r%zu%.*s%zu", record.rows_done,
-                     static_cast<int>(quillot::ui_text::cli_progress.size()), quillot::ui_text::cli_progress.data(),
-                     found_.size());
+        Write_text(progress_, "\r" + std::to_string(record.rows_done) + std::string(quillot::ui_text::cli_progress) +
+                                  std::to_string(found_.size()));
         std::fflush(progress_);
         progress_shown_ = true;
     }
@@ -33,9 +33,14 @@ bool Terminal_window::Renaming_progress(const quillot::Run_record& record)
 
 void Terminal_window::Show_message(std::string_view text, std::string_view)
 {
+    End_progress_line();
+    messages_.emplace_back(text);
+}
+
+void Terminal_window::End_progress_line()
+{
     if (progress_shown_) {
-        std::fputs("\n", progress_);
+        Write_text(progress_, "\n");
         progress_shown_ = false;
     }
-    messages_.emplace_back(text);
 }

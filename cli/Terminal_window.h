@@ -36,6 +36,9 @@ public:
     bool Renaming_progress(const quillot::Run_record& record) override;
     bool Stop_requested() override { return stop_.load(); }
     void Show_message(std::string_view text, std::string_view caption) override;
+    // Ends the progress line on the terminal, so that what follows starts a
+    // line of its own.
+    void End_progress_line();
 
     const std::optional<std::size_t>& Failed_row() const { return failed_row_; }
     const std::vector<std::string>& Messages() const { return messages_; }

@@ -16,8 +16,8 @@
 
 namespace {
 
-// Set by Ctrl+C, or by the session's end: the run stops before its next
-// file, as Escape stops the window's.
+// Set by Ctrl+C, by the session's end or the terminal's: the run stops
+// before its next file, as Escape stops the window's; a dry run at once.
 std::atomic<bool> stop_requested{false};
 
 #ifdef _WIN32
@@ -43,6 +43,8 @@ void Stop_on_interrupt()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The terminal closed: stopped as the session's end stops a window.
+    sigaction(SIGHUP, &action, nullptr);
 #endif
 }
 

@@ -112,6 +112,9 @@ public:
     // press goes on to the run before it.
     void Pass_over(const std::string& id) { passed_over_.insert(id); }
     bool Is_passed_over(const std::string& id) const { return passed_over_.contains(id); }
+    // Where the records are, to tell the user; empty where the state
+    // folder could not be opened.
+    std::string Shown_path() const { return folder_ ? folder_->Path() : std::string(); }
 
 private:
     State_folder* Folder();

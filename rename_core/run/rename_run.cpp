@@ -182,11 +182,20 @@ bool Gather_facts(Run_window& window, const Open_folder& folder, Run_record& rec
     return true;
 }
 
-void Show_count(Run_window& window, std::size_t count, const Open_folder* folder, bool kept_in_history)
+void Show_count(Run_window& window, std::size_t count, const Open_folder* folder)
 {
-    window.Show_message(std::string(ui_text::count_message_text) + std::to_string(count) + Crash_repairs_text(folder) +
-                            (kept_in_history ? "" : "\n" + std::string(ui_text::no_history_text)),
+    window.Show_message(std::string(ui_text::count_message_text) + std::to_string(count) + Crash_repairs_text(folder),
                         ui_text::count_message_caption);
+}
+
+// Every run can be taken back, also after the window is closed: one whose
+// record cannot be written renames nothing, and says where the history is.
+[[noreturn]] void Refuse_unrecorded_run(const Run_history& history)
+{
+    const std::string where = history.Shown_path();
+    throw Io_error(io_code::run_not_recorded,
+                   std::string(ui_text::run_not_recorded) +
+                       (where.empty() ? "" : "\n" + std::string(ui_text::history_folder_is) + ui_text::Quoted(where)));
 }
 
 // A run that renamed nothing leaves nothing in the history.
@@ -218,7 +227,6 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
     const bool listed = !folder || Collect_matching_files(window, *folder, directory, record.fingerprints);
     window.Found_listing_done();
     std::int32_t count = 0;
-    bool kept_in_history = true;
     // Stopped while listing: nothing is renamed, and the box says so as it
     // does for a stop while renaming.
     if (folder && listed) {
@@ -230,14 +238,15 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
                 .count();
         record.rule = Rule_of(window);
         if (!Gather_facts(window, *folder, record)) {
-            Show_count(window, 0, folder.get(), true);
+            Show_count(window, 0, folder.get());
             return;
         }
         std::unique_ptr<Recorded_run> recorded;
         if (history && window.Found_count() > 0) {
             recorded = history->Record_run(record, window);
-            kept_in_history = recorded != nullptr;
-            record.record_id = recorded ? recorded->Id() : std::string();
+            if (!recorded)
+                Refuse_unrecorded_run(*history);
+            record.record_id = recorded->Id();
         }
         try {
             count = Rename_found_files(window, *folder, record, recorded.get());
@@ -248,7 +257,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
         }
         End_record(recorded.get(), record, window);
     }
-    Show_count(window, static_cast<std::size_t>(count), folder.get(), kept_in_history || count == 0);
+    Show_count(window, static_cast<std::size_t>(count), folder.get());
 }
 
 }  // namespace quillot

@@ -63,13 +63,16 @@ inline constexpr int counter_too_wide = 1014;
 // socket or a device, which is never opened for reading (the number of
 // ERROR_REGISTRY_IO_FAILED, which no rename answers).
 inline constexpr int not_a_regular_file = 1016;
+// Not the system's: the record a run writes before its first rename cannot
+// be written, so nothing is renamed (ERROR_NOT_REGISTRY_FILE's number).
+inline constexpr int run_not_recorded = 1017;
 // Not the system's: matching a pattern against a name took more steps than
 // the library allows (ERROR_TIMEOUT's number).
 inline constexpr int match_limit_reached = 1460;
 }  // namespace io_code
 
 // The codes whose message is not "Erreur E/S " followed by the code.
-inline constexpr std::array<std::pair<int, std::string_view>, 16> io_messages_of_their_own{{
+inline constexpr std::array<std::pair<int, std::string_view>, 17> io_messages_of_their_own{{
     {io_code::file_not_found, ui_text::file_not_found},
     {io_code::invalid_file_name, ui_text::invalid_file_name},
     {io_code::too_many_open_files, ui_text::too_many_open_files},
@@ -86,6 +89,7 @@ inline constexpr std::array<std::pair<int, std::string_view>, 16> io_messages_of
     {io_code::counter_negative, ui_text::counter_negative},
     {io_code::counter_too_wide, ui_text::counter_too_wide},
     {io_code::not_a_regular_file, ui_text::not_a_regular_file},
+    {io_code::run_not_recorded, ui_text::run_not_recorded},
 }};
 
 std::string Io_error_message(int code);

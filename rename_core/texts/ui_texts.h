@@ -150,8 +150,9 @@ inline constexpr std::string_view and_its_new_name_are_taken = " et son nouveau 
 
 // What Ctrl+Z and the history say of a run they cannot take back.
 inline constexpr std::string_view nothing_to_take_back_text = "Aucun renommage à annuler";
-inline constexpr std::string_view no_history_text =
-    "Ce renommage ne pourra pas être annulé une fois la fenêtre fermée : l'historique ne peut pas être écrit";
+inline constexpr std::string_view run_not_recorded =
+    "Rien n'est renommé : l'historique ne peut pas être écrit, et sans lui ce renommage ne pourrait pas être annulé";
+inline constexpr std::string_view history_folder_is = "L'historique est dans ";
 inline constexpr std::string_view record_unreadable =
     "L'enregistrement de ce renommage est illisible : il ne peut pas être annulé";
 inline constexpr std::string_view run_held_elsewhere = "Ce renommage est en cours dans une autre fenêtre de Quillot";
@@ -203,18 +204,24 @@ inline constexpr std::string_view cli_usage_rest =
     "  --help, --version\n"
     "Sortie : 0 tout est renommé (ou le serait), 1 le renommage s'arrête (ou\n"
     "s'arrêterait) sur un fichier, 2 un usage, une règle ou un répertoire incorrect,\n"
-    "130 interrompu (Ctrl+C).\n";
+    "ou un historique qui ne peut pas être écrit, 3 une sortie qui ne peut pas être\n"
+    "écrite, 130 interrompu (Ctrl+C, ou la fin de la session).\n";
 inline constexpr std::string_view cli_missing_texts = "Il manque le texte cherché et le remplacement";
 inline constexpr std::string_view cli_too_many_arguments = "Trop d'arguments : ";
 inline constexpr std::string_view cli_missing_value = "Il manque une valeur après ";
 inline constexpr std::string_view cli_bad_value = "Valeur inconnue pour ";
 inline constexpr std::string_view cli_folder_unreadable = "Le répertoire ne peut pas être lu : ";
+inline constexpr std::string_view cli_empty_folder =
+    "Le répertoire donné est vide (« . » pour le répertoire courant)";
+inline constexpr std::string_view cli_two_actions = "Une seule action à la fois : ";
+inline constexpr std::string_view cli_output_failed = "La sortie ne peut pas être écrite";
 inline constexpr std::string_view cli_would_stop_here = "  ✗ le renommage s'arrêterait ici : ";
 inline constexpr std::string_view cli_stopped_here = "  ✗ le renommage s'est arrêté ici : ";
 inline constexpr std::string_view cli_not_reached = "  (non atteint)";
 inline constexpr std::string_view cli_unchanged = "  (inchangé)";
 inline constexpr std::string_view cli_interrupted =
     "Interrompu : les fichiers renommés jusque-là le restent, et le renommage est gardé.";
+inline constexpr std::string_view cli_dry_run_interrupted = "Interrompu : rien n'est renommé.";
 inline constexpr std::string_view cli_no_history = "Aucun renommage dans l'historique.";
 inline constexpr std::string_view cli_progress = " fichiers sur ";
 

@@ -73,7 +73,14 @@ TEST(Cli_request_test, WhatCannotBeFollowedIsRefused)
                                                            {"--case", "title", "a", "b"},
                                                            {"--part", "name", "a", "b"},
                                                            {"--history", "x"},
-                                                           {"--undo", "a", "b"}};
+                                                           {"--undo", "a", "b"},
+                                                           // A script's unset variable is no folder.
+                                                           {"-x", "_a", "_b", ""},
+                                                           {"_a", "_b", ""},
+                                                           // Two actions: which one would a script get?
+                                                           {"--undo", "-x", "a", "b"},
+                                                           {"-x", "--history"},
+                                                           {"--version", "--help"}};
     for (const auto& arguments : refused)
         EXPECT_THROW(Cli_request_of(arguments), Usage_error) << (arguments.empty() ? "" : arguments.front());
 }
@@ -252,5 +259,56 @@ TEST_F(Cli_test, InterruptedRunIsRecordedAndTakenBack)
         EXPECT_TRUE(name.ends_with("_2009")) << name;
     EXPECT_EQ(folder.Names().size(), 50U);
 }
+
+// The run says it cannot follow a folder it cannot read, as the dry run
+// does, where the window's count would say 0.
+TEST_F(Cli_test, RunInAFolderThatCannotBeReadCannotBeFollowed)
+{
+    folder.Create_file("a_2009");
+    for (const std::string& where : {folder.File_path("nothing"), folder.File_path("a_2009")}) {
+        const Outcome run = Run({"-x", "2009", "2010", where});
+        EXPECT_EQ(run.code, exit_code::cannot_follow) << where;
+        EXPECT_NE(run.err.find("Le répertoire ne peut pas être lu"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << where;
+    }
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
+}
+
+// A run that could not be taken back is not made: nothing renamed, exit 2.
+TEST_F(Cli_test, RunThatCannotBeRecordedRenamesNothing)
+{
+    folder.Create_file("a_2009");
+    opener = [] { return std::unique_ptr<quillot::State_folder>(); };
+    const Outcome run = Run({"-x", "2009", "2010", folder.path()});
+    EXPECT_EQ(run.code, exit_code::cannot_follow);
+    EXPECT_NE(run.err.find("Rien n'est renommé"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
+}
+
+// Ctrl+C, SIGTERM or SIGHUP during a dry run: it stops at once, exit 130.
+TEST_F(Cli_test, InterruptedDryRunStopsAtOnce)
+{
+    folder.Create_file("a_2009");
+    stop = true;
+    const Outcome dry = Run({"2009", "2010", folder.path()});
+    EXPECT_EQ(dry.code, exit_code::interrupted);
+    EXPECT_EQ(dry.out, "");
+    EXPECT_NE(dry.err.find("Interrompu"), std::string::npos) << dry.err;
+}
+
+#ifdef __linux__
+// A full disk under the output: the silence is no success.
+TEST_F(Cli_test, OutputThatCannotBeWrittenIsAnError)
+{
+    folder.Create_file("a_2009");
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    const int code = Run_cli({"2009", "2010", folder.path()}, full, err, stop, opener, &file_system);
+    std::fclose(full);
+    EXPECT_EQ(code, exit_code::output_failed);
+    EXPECT_NE(Content_of(err).find("La sortie ne peut pas être écrite"), std::string::npos);
+}
+#endif
 
 }  // namespace

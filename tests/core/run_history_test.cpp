@@ -971,18 +971,40 @@ TEST_F(Run_history_test, RecordsPastTheBoundInBytesAreDropped)
     EXPECT_NE(entries[0].id, oldest);
 }
 
-TEST_F(Run_history_test, WithoutStateFolderTheWindowAloneTakesTheRunBack)
+// Every run can be taken back, also once the window is closed: one whose
+// record cannot be written renames nothing and says why.
+TEST_F(Run_history_test, WithoutStateFolderNothingIsRenamed)
 {
     folder.Create_file("a_2009");
     Run_history nowhere([] { return std::unique_ptr<State_folder>(); });
 
-    Run_recorded(nowhere);
+    EXPECT_EQ(testing::Io_error_code_of([&] { Run_recorded(nowhere); }), io_code::run_not_recorded);
 
-    ASSERT_EQ(window.messages.size(), 1U);
-    EXPECT_EQ(window.messages[0].first,
-              std::string(ui_text::count_message_text) + "1\n" + std::string(ui_text::no_history_text));
-    EXPECT_TRUE(Has_run_to_take_back(record, nowhere));
-    Undo_newest_run(window, file_system, record, nowhere);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(folder.Names(), Names{"a_2009"});
+}
+
+// A state folder that refuses every new file, as a full disk does.
+class Refusing_state_folder : public State_folder {
+public:
+    std::unique_ptr<State_file> Create(const std::string&) override { throw Io_error(io_code::disk_full); }
+    std::unique_ptr<State_file> Open(const std::string&, Locking) override { return nullptr; }
+    std::vector<std::string> Names(std::string_view) override { return {}; }
+    std::string Path() const override { return "/home/u/.local/state/quillot"; }
+};
+
+TEST_F(Run_history_test, RecordThatCannotBeWrittenRenamesNothingAndSaysWhere)
+{
+    folder.Create_file("a_2009");
+    Run_history full([] { return std::unique_ptr<State_folder>(std::make_unique<Refusing_state_folder>()); });
+    std::string message;
+    try {
+        Run_recorded(full);
+    } catch (const Io_error& error) {
+        message = error.what();
+    }
+    EXPECT_TRUE(message.starts_with(ui_text::run_not_recorded)) << message;
+    EXPECT_NE(message.find("« /home/u/.local/state/quillot »"), std::string::npos) << message;
     EXPECT_EQ(folder.Names(), Names{"a_2009"});
 }
 
