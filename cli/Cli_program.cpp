@@ -46,11 +46,12 @@ void Print_row(std::FILE* out, const Row_told& row, bool json, std::string_view 
 {
     using quillot::Row_verdict;
     if (json) {
-        std::string line = "{\"name\":" + Json_string(Printable(row.name)) +
-                           ",\"new_name\":" + Json_string(Printable(row.new_name)) + ",\"verdict\":\"" +
+        std::string line = "{\"name\":" + Json_string(Printable(row.name)) + ",\"name_bytes\":\"" +
+                           Base64(row.name) + "\",\"new_name\":" + Json_string(Printable(row.new_name)) +
+                           ",\"new_name_bytes\":\"" + Base64(row.new_name) + "\",\"verdict\":\"" +
                            std::string(verdict_words[static_cast<int>(row.verdict)]) + "\"";
         if (!row.reason.empty())
-            line += ",\"reason\":" + Json_string(row.reason);
+            line += ",\"reason\":" + Json_string(Printable_message(row.reason));
         Print(out, line + "}");
         return;
     }
@@ -62,7 +63,7 @@ void Print_row(std::FILE* out, const Row_told& row, bool json, std::string_view 
     if (!row.new_name.empty())
         line += " → " + Printable(row.new_name);
     if (row.verdict == Row_verdict::failed)
-        line += std::string(stop_words) + row.reason;
+        line += std::string(stop_words) + Printable(row.reason);
     else if (row.verdict == Row_verdict::not_reached)
         line += text::cli_not_reached;
     Print(out, line);
@@ -72,9 +73,9 @@ void Print_outcome(std::FILE* out, bool json, std::string_view outcome, std::siz
 {
     if (json)
         Print(out, "{\"outcome\":\"" + std::string(outcome) + "\",\"renamed\":" + std::to_string(renamed) +
-                       ",\"message\":" + Json_string(said) + "}");
+                       ",\"message\":" + Json_string(Printable_message(said)) + "}");
     else
-        Print(out, said);
+        Print(out, Printable_message(said));
 }
 
 // What the program works with, beside what it was asked.
@@ -159,7 +160,7 @@ int Execute(const Cli_request& request, const Context& context)
         quillot::Run_rename(window, context.file_system, record, &session.history);
     } catch (const quillot::Io_error& error) {
         if (error.code() == quillot::io_code::run_not_recorded) {
-            Print(err, error.what());
+            Print(err, Printable_message(error.what()));
             return exit_code::cannot_follow;
         }
         failure = quillot::Error_report_text(error.what());
@@ -194,7 +195,7 @@ int Execute(const Cli_request& request, const Context& context)
         if (request.json)
             Print_outcome(out, true, "stopped", renamed, failure);
         window.End_progress_line();
-        Print(err, failure);
+        Print(err, Printable_message(failure));
         return exit_code::stopped_at_a_file;
     }
     for (const std::string& message : window.Messages())
@@ -216,7 +217,7 @@ int Undo(const Cli_request& request, const Context& context)
         else
             quillot::Undo_recorded_run(session.window, context.file_system, record, session.history, request.undo_id);
     } catch (const std::exception& error) {
-        Print(context.err, quillot::Error_report_text(error.what()));
+        Print(context.err, Printable_message(quillot::Error_report_text(error.what())));
         return exit_code::stopped_at_a_file;
     }
     for (const std::string& message : session.window.Messages())
@@ -239,8 +240,8 @@ int List_history(const Cli_request& request, const Context& context)
         const std::vector<std::string> texts = quillot::History_row_texts(entry);
         std::string line = request.json ? "{\"id\":" + Json_string(entry.id) : entry.id;
         for (std::size_t column = 0; column < texts.size() && column < std::size(keys); ++column)
-            line += request.json ? ",\"" + std::string(keys[column]) + "\":" + Json_string(texts[column])
-                                 : "\t" + texts[column];
+            line += request.json ? ",\"" + std::string(keys[column]) + "\":" + Json_string(Printable(texts[column]))
+                                 : "\t" + Printable(texts[column]);
         Print(out, request.json ? line + "}" : line);
     }
     return exit_code::done;
@@ -264,10 +265,10 @@ int Follow(const std::vector<std::string>& arguments, const Context& context)
         case Action::dry_run: return Dry_run(request, context);
         }
     } catch (const Usage_error& error) {
-        Print(err, std::string(error.what()) + "\n" + std::string(text::usage_start) + std::string(program_name) +
+        Print(err, Printable_message(error.what()) + "\n" + std::string(text::usage_start) + std::string(program_name) +
                        std::string(text::cli_usage_rest));
     } catch (const quillot::Rule_error& error) {
-        Print(err, error.what());
+        Print(err, Printable_message(error.what()));
     }
     return exit_code::cannot_follow;
 }

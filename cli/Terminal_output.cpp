@@ -44,11 +44,23 @@ std::size_t Character_length(std::string_view text, std::size_t index)
 
 std::string Printable(std::string_view name)
 {
+    return Printable(name, false);
+}
+
+std::string Printable_message(std::string_view message)
+{
+    return Printable(message, true);
+}
+
+std::string Printable(std::string_view name, bool keep_line_breaks)
+{
     std::string out;
     out.reserve(name.size());
     for (std::size_t index = 0; index < name.size();) {
         const auto byte = static_cast<unsigned char>(name[index]);
-        if (byte == '\\') {
+        if (byte == '\n' && keep_line_breaks) {
+            out += name[index++];
+        } else if (byte == '\\') {
             out += "\\\\";
             ++index;
         } else if (byte >= 0x20 && byte < 0x7f) {
@@ -78,6 +90,26 @@ std::string Json_string(std::string_view text)
             out += byte;
     }
     return out + "\"";
+}
+
+std::string Base64(std::string_view bytes)
+{
+    static constexpr std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t left = bytes.size() - at;
+        std::uint32_t group = static_cast<unsigned char>(bytes[at]) << 16;
+        if (left > 1)
+            group |= static_cast<unsigned char>(bytes[at + 1]) << 8;
+        if (left > 2)
+            group |= static_cast<unsigned char>(bytes[at + 2]);
+        out += digits[(group >> 18) & 0x3f];
+        out += digits[(group >> 12) & 0x3f];
+        out += left > 1 ? digits[(group >> 6) & 0x3f] : '=';
+        out += left > 2 ? digits[group & 0x3f] : '=';
+    }
+    return out;
 }
 
 void Write_text(std::FILE* to, std::string_view text)

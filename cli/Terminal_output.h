@@ -9,6 +9,13 @@
 // control character as \xHH, so that a name that is not UTF-8 can be told
 // apart and read back byte for byte.
 std::string Printable(std::string_view name);
+// The same of a message that quotes names: its line breaks kept as such.
+std::string Printable_message(std::string_view message);
+std::string Printable(std::string_view text, bool keep_line_breaks);
+
+// The bytes in base64 (RFC 4648), as a JSON row gives a name as it is on
+// the disk.
+std::string Base64(std::string_view bytes);
 
 // A text as a JSON string, quotes included: for a name, its printable form.
 std::string Json_string(std::string_view text);

@@ -260,6 +260,34 @@ TEST_F(Cli_test, InterruptedRunIsRecordedAndTakenBack)
     EXPECT_EQ(folder.Names().size(), 50U);
 }
 
+// Names from the disk never reach the terminal raw: not in the rows, the
+// reasons, the messages, stderr or the history; JSON stays valid UTF-8 and
+// gives each name's bytes too.
+TEST_F(Cli_test, NamesAreEscapedEverywhereTheyArePrinted)
+{
+    const std::string clearing = "a\x1b[2J\xff_2009";
+    const std::string taken = "a\x1b[2J\xff_2010";
+    folder.Create_file(clearing);
+    folder.Create_file(taken);
+    folder.Create_file("b\t\x01_2009");
+    const auto raw_bytes_in = [](const std::string& text) {
+        return text.find('\x1b') != std::string::npos || text.find('\xff') != std::string::npos ||
+               text.find('\x01') != std::string::npos;
+    };
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"2009", "2010", folder.path()}, {"--json", "2009", "2010", folder.path()},
+          {"-x", "2009", "2010", folder.path()}, {"--json", "-x", "2009", "2010", folder.path()},
+          {"--history"}, {"--json", "--history"}}) {
+        const Outcome outcome = Run(arguments);
+        EXPECT_FALSE(raw_bytes_in(outcome.out)) << arguments.front() << ": " << outcome.out;
+        EXPECT_FALSE(raw_bytes_in(outcome.err)) << arguments.front() << ": " << outcome.err;
+    }
+    const Outcome json = Run({"--json", "2009", "2010", folder.path()});
+    EXPECT_NE(json.out.find("\"name_bytes\":\"" + Base64(clearing) + "\""), std::string::npos) << json.out;
+    EXPECT_EQ(Base64("a\xff"), "Yf8=");
+    EXPECT_EQ(Base64("abc"), "YWJj");
+}
+
 // The run says it cannot follow a folder it cannot read, as the dry run
 // does, where the window's count would say 0.
 TEST_F(Cli_test, RunInAFolderThatCannotBeReadCannotBeFollowed)
