@@ -46,9 +46,9 @@ void Print_row(std::FILE* out, const Row_told& row, bool json, std::string_view 
 {
     using quillot::Row_verdict;
     if (json) {
-        std::string line = "{\"name\":" + Json_string(Printable(row.name)) + ",\"name_bytes\":\"" +
-                           Base64(row.name) + "\",\"new_name\":" + Json_string(Printable(row.new_name)) +
-                           ",\"new_name_bytes\":\"" + Base64(row.new_name) + "\",\"verdict\":\"" +
+        std::string line = "{\"name\":" + Json_string(Printable(row.name)) + ",\"name_bytes\":\"" + Base64(row.name) +
+                           "\",\"new_name\":" + Json_string(Printable(row.new_name)) + ",\"new_name_bytes\":\"" +
+                           Base64(row.new_name) + "\",\"verdict\":\"" +
                            std::string(verdict_words[static_cast<int>(row.verdict)]) + "\"";
         if (!row.reason.empty())
             line += ",\"reason\":" + Json_string(Printable_message(row.reason));

@@ -58,8 +58,8 @@ std::u16string Utf16_of(std::string_view name)
     std::u16string text(name.size() + 1, u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &length,
-                         name.data(), static_cast<int32_t>(name.size()), 0xfffd, nullptr, &status);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &length, name.data(),
+                         static_cast<int32_t>(name.size()), 0xfffd, nullptr, &status);
     text.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
     return text;
 }

@@ -63,8 +63,7 @@ public:
           file_(&file),
           budget_(budget),
           ran_out_(ran_out)
-    {
-    }
+    {}
 
     int open() override
     {
@@ -103,11 +102,17 @@ public:
     bool eof() const override { return eof_; }
     std::string path() const override { return path_; }
 #ifdef EXV_UNICODE_PATH
-    std::wstring wpath() const override { return Wide_string_of(path_); }
+    std::wstring wpath() const override
+    {
+        return Wide_string_of(path_);
+    }
 #endif
 
 private:
-    std::uint64_t Left() const { return file_->Size() > position_ ? file_->Size() - position_ : 0; }
+    std::uint64_t Left() const
+    {
+        return file_->Size() > position_ ? file_->Size() - position_ : 0;
+    }
     // Bytes from the disk, within the bound; false past it or on a fault.
     bool Fetch(std::uint64_t offset, Exiv2::byte* into, std::size_t size, std::size_t& got);
 
@@ -253,13 +258,12 @@ std::optional<std::int64_t> Wall_clock_of_text(std::string_view text)
             at = std::min(end, text.size());
         }
         const std::string_view offset = text.substr(at);
-        const bool valid_offset =
-            offset.empty() || offset == "Z" ||
-            ((offset[0] == '+' || offset[0] == '-') &&
-             ((offset.size() == 6 && offset[3] == ':' && Is_digits(offset.substr(1, 2)) &&
-               Is_digits(offset.substr(4, 2))) ||
-              (offset.size() == 5 && Is_digits(offset.substr(1))) ||
-              (offset.size() == 3 && Is_digits(offset.substr(1)))));
+        const bool valid_offset = offset.empty() || offset == "Z" ||
+                                  ((offset[0] == '+' || offset[0] == '-') &&
+                                   ((offset.size() == 6 && offset[3] == ':' && Is_digits(offset.substr(1, 2)) &&
+                                     Is_digits(offset.substr(4, 2))) ||
+                                    (offset.size() == 5 && Is_digits(offset.substr(1))) ||
+                                    (offset.size() == 3 && Is_digits(offset.substr(1)))));
         if (!valid_offset)
             return std::nullopt;
     }

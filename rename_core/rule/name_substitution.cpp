@@ -48,8 +48,7 @@ std::optional<std::size_t> Match_position(std::string_view name, std::string_vie
 
 }  // namespace
 
-std::optional<std::string> Replace_in_name(std::string_view name, std::string_view search,
-                                           std::string_view replacement)
+std::optional<std::string> Replace_in_name(std::string_view name, std::string_view search, std::string_view replacement)
 {
     const std::optional<std::size_t> position = Match_position(name, search);
     if (!position)

@@ -211,8 +211,7 @@ inline constexpr std::string_view cli_too_many_arguments = "Trop d'arguments : "
 inline constexpr std::string_view cli_missing_value = "Il manque une valeur après ";
 inline constexpr std::string_view cli_bad_value = "Valeur inconnue pour ";
 inline constexpr std::string_view cli_folder_unreadable = "Le répertoire ne peut pas être lu : ";
-inline constexpr std::string_view cli_empty_folder =
-    "Le répertoire donné est vide (« . » pour le répertoire courant)";
+inline constexpr std::string_view cli_empty_folder = "Le répertoire donné est vide (« . » pour le répertoire courant)";
 inline constexpr std::string_view cli_two_actions = "Une seule action à la fois : ";
 inline constexpr std::string_view cli_output_failed = "La sortie ne peut pas être écrite";
 inline constexpr std::string_view cli_would_stop_here = "  ✗ le renommage s'arrêterait ici : ";

@@ -274,10 +274,12 @@ TEST_F(Cli_test, NamesAreEscapedEverywhereTheyArePrinted)
         return text.find('\x1b') != std::string::npos || text.find('\xff') != std::string::npos ||
                text.find('\x01') != std::string::npos;
     };
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"2009", "2010", folder.path()}, {"--json", "2009", "2010", folder.path()},
-          {"-x", "2009", "2010", folder.path()}, {"--json", "-x", "2009", "2010", folder.path()},
-          {"--history"}, {"--json", "--history"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"2009", "2010", folder.path()},
+                                                      {"--json", "2009", "2010", folder.path()},
+                                                      {"-x", "2009", "2010", folder.path()},
+                                                      {"--json", "-x", "2009", "2010", folder.path()},
+                                                      {"--history"},
+                                                      {"--json", "--history"}}) {
         const Outcome outcome = Run(arguments);
         EXPECT_FALSE(raw_bytes_in(outcome.out)) << arguments.front() << ": " << outcome.out;
         EXPECT_FALSE(raw_bytes_in(outcome.err)) << arguments.front() << ": " << outcome.err;

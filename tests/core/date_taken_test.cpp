@@ -65,11 +65,9 @@ TEST(Date_taken_test, DateTakenFromThePicturesOwnMetadata)
          Jpeg_with_exif({{0x9003, "2023:13:45 99:99:99"}, {0x9004, "2023:05:01 14:32:10"}}),
          {may_first, 0}},
         // In XMP only.
-        {"xmp exif original", Jpeg_with_xmp("exif:DateTimeOriginal='2023-05-01T14:32:10.123+02:00'"),
-         {may_first, 0}},
+        {"xmp exif original", Jpeg_with_xmp("exif:DateTimeOriginal='2023-05-01T14:32:10.123+02:00'"), {may_first, 0}},
         {"xmp photoshop created", Jpeg_with_xmp("photoshop:DateCreated='2023-05-01T14:32:10Z'"), {may_first, 0}},
-        {"xmp photoshop created, a day", Jpeg_with_xmp("photoshop:DateCreated='2023-05-01'"),
-         {may_first_midnight, 0}},
+        {"xmp photoshop created, a day", Jpeg_with_xmp("photoshop:DateCreated='2023-05-01'"), {may_first_midnight, 0}},
         {"xmp create date", Jpeg_with_xmp("xmp:CreateDate='2023-05-01T14:32'"), {may_first_no_seconds, 0}},
         {"xmp original before create date",
          Jpeg_with_xmp("xmp:CreateDate='2020-01-01T00:00:00' exif:DateTimeOriginal='2023-05-01T14:32:10'"),

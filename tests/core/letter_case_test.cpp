@@ -116,9 +116,9 @@ TEST(Letter_case_test, EveryCharacterOfThePlaneMapsAsUnicodeDataSays)
         const auto expected = [&](char32_t mapped) { return Utf8_of(mapped > 0xffff ? row.code : mapped); };
         const std::string text = Utf8_of(row.code);
         // Alone, a capital sigma ends no word: it is lowered to "σ".
-        for (const auto& [name_case, mapped] : {std::pair{Name_case::upper, row.upper},
-                                                std::pair{Name_case::lower, row.lower},
-                                                std::pair{Name_case::each_word, row.title}}) {
+        for (const auto& [name_case, mapped] :
+             {std::pair{Name_case::upper, row.upper}, std::pair{Name_case::lower, row.lower},
+              std::pair{Name_case::each_word, row.title}}) {
             const std::string made = In_case(text, name_case);
             if (made != expected(mapped) && ++differences <= 20)
                 ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(row.code) << " in case "

@@ -68,9 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Replace_in_name_case{"abc", "abc", "", ""}, Replace_in_name_case{"ab", "b", "LONGER", "aLONGER"},
                       Replace_in_name_case{"Photo.jpg", "photo", "x", std::nullopt},
                       Replace_in_name_case{"report.txt", ".txt", ".bak", "report.bak"},
-                      Replace_in_name_case{"abc", "", "X", "Xabc"}, Replace_in_name_case{"ab", "abc", "X", std::nullopt},
-                      Replace_in_name_case{"ab", "bc", "X", std::nullopt},
-                      Replace_in_name_case{"", "", "X", "X"}, Replace_in_name_case{"xab", "ab", "ab", "xab"}));
+                      Replace_in_name_case{"abc", "", "X", "Xabc"},
+                      Replace_in_name_case{"ab", "abc", "X", std::nullopt},
+                      Replace_in_name_case{"ab", "bc", "X", std::nullopt}, Replace_in_name_case{"", "", "X", "X"},
+                      Replace_in_name_case{"xab", "ab", "ab", "xab"}));
 
 TEST(Default_rule, AcceptsResultOfExactlyBufferSize)
 {
