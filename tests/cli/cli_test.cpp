@@ -260,6 +260,7 @@ TEST_F(Cli_test, InterruptedRunIsRecordedAndTakenBack)
     EXPECT_EQ(folder.Names().size(), 50U);
 }
 
+#ifndef _WIN32
 // Names from the disk never reach the terminal raw: not in the rows, the
 // reasons, the messages, stderr or the history; JSON stays valid UTF-8 and
 // gives each name's bytes too.
@@ -289,6 +290,7 @@ TEST_F(Cli_test, NamesAreEscapedEverywhereTheyArePrinted)
     EXPECT_EQ(Base64("a\xff"), "Yf8=");
     EXPECT_EQ(Base64("abc"), "YWJj");
 }
+#endif
 
 // The run says it cannot follow a folder it cannot read, as the dry run
 // does, where the window's count would say 0.

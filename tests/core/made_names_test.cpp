@@ -219,12 +219,15 @@ TEST(Made_names_test, SearchReplacementAndCaseApplyToThePartAlone)
 }
 
 // Names in the order a file manager shows them, for the root collation
-// (the tests run in the C locale): each must come before the next.
+// (the tests run in the C locale) and Windows' default one: each must come
+// before the next.
 TEST(Made_names_test, NaturalOrderIsAFileManagers)
 {
     const std::vector<std::string_view> in_order = {
         "_under",  // punctuation before digits and letters
+#ifndef _WIN32
         "\u2013tiret.txt",
+#endif
         "9a",
         "10",
         "a_2",
@@ -250,6 +253,9 @@ TEST(Made_names_test, NaturalOrderIsAFileManagers)
         "IMG_10.jpg",
         "\u0153uf",  // "œ" as "oe"
         "page",
+#ifdef _WIN32
+        "\u2013tiret.txt",  // Windows' word sort weighs a dash as nothing, as in "co-op"
+#endif
         "x01",
         "x1",
         "Z\u00e8bre",
