@@ -38,19 +38,6 @@ stop_x_session() {
     for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait "${x_session_pids[@]}" 2>/dev/null || true
     x_session_pids=()
-
-# Runs a command until it succeeds, for up to SECONDS of the clock: a busy
-# machine slows the window manager, never the deadline's length. Fails
-# when the time ran out.
-poll_seconds() {
-    local seconds=$1 deadline
-    shift
-    deadline=$(( $(date +%s%N) + seconds * 1000000000 ))
-    until "$@"; do
-        (( $(date +%s%N) < deadline )) || return 1
-        sleep 0.05
-    done
-}
 }
 
 # Closes a window as the user does, with alt+F4 to the window manager, which
