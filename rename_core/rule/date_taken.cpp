@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -284,24 +285,28 @@ Date_taken Date_in(Exiv2::BasicIo::AutoPtr io)
         if (!image.get())
             return {0, io_code::no_date_taken};
         image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}) {
-            const auto found = exif.findKey(Exiv2::ExifKey(key));
-            if (found == exif.end())
-                continue;
-            some_date = true;
-            if (const std::optional<std::int64_t> time = Wall_clock_of_text(found->toString()))
-                return {*time, 0};
-        }
-        const Exiv2::XmpData& xmp = image->xmpData();
-        for (const char* key : {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated", "Xmp.xmp.CreateDate"}) {
-            const auto found = xmp.findKey(Exiv2::XmpKey(key));
-            if (found == xmp.end())
-                continue;
-            some_date = true;
-            if (const std::optional<std::int64_t> time = Wall_clock_of_text(found->toString()))
-                return {*time, 0};
-        }
+        // The first valid date of keys in data, whose keys are of Key's kind.
+        const auto first_date = [&]<typename Key>(const auto& data, std::initializer_list<const char*> keys,
+                                                  const Key*) -> std::optional<std::int64_t> {
+            for (const char* key : keys) {
+                const auto found = data.findKey(Key(key));
+                if (found == data.end())
+                    continue;
+                some_date = true;
+                if (const std::optional<std::int64_t> time = Wall_clock_of_text(found->toString()))
+                    return time;
+            }
+            return std::nullopt;
+        };
+        const Exiv2::ExifKey* exif_keys = nullptr;
+        const Exiv2::XmpKey* xmp_keys = nullptr;
+        if (const auto time = first_date(image->exifData(),
+                                         {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}, exif_keys))
+            return {*time, 0};
+        if (const auto time =
+                first_date(image->xmpData(),
+                           {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated", "Xmp.xmp.CreateDate"}, xmp_keys))
+            return {*time, 0};
     } catch (const std::exception&) {
     }
     return {0, some_date ? io_code::bad_date_taken : io_code::no_date_taken};
