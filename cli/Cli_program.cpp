@@ -192,8 +192,10 @@ int Execute(const Cli_request& request, const Context& context)
                        request.json ? failure : failure.substr(0, failure.find('\n'))},
                       request.json, text::cli_stopped_here);
         }
-        if (request.json)
-            Print_outcome(out, true, "stopped", renamed, failure);
+        // The count the window's run would say, had it not stopped.
+        Print_outcome(
+            out, request.json, "stopped", renamed,
+            request.json ? failure : std::string(text::count_message_text) + std::to_string(record.rows_done));
         window.End_progress_line();
         Print(err, Printable_message(failure));
         return exit_code::stopped_at_a_file;
@@ -220,9 +222,23 @@ int Undo(const Cli_request& request, const Context& context)
         Print(context.err, Printable_message(quillot::Error_report_text(error.what())));
         return exit_code::stopped_at_a_file;
     }
-    for (const std::string& message : session.window.Messages())
-        Print_outcome(context.out, request.json, record.undo_failures.empty() ? "taken_back" : "partly_taken_back",
-                      record.renamed_files, message);
+    // The files it could not give back, each with its cross and why.
+    for (const quillot::Undo_failure& failure : record.undo_failures) {
+        const std::string_view name = session.window.Found_name(failure.row);
+        const std::string reason = quillot::Io_error_message(failure.code);
+        if (request.json)
+            Print(context.out,
+                  "{\"name\":" + Json_string(Printable(name)) + ",\"name_bytes\":\"" + Base64(name) +
+                      "\",\"verdict\":\"not_given_back\",\"reason\":" + Json_string(Printable_message(reason)) + "}");
+        else
+            Print(context.out, Printable(name) + std::string(text::cli_not_given_back) + Printable(reason));
+    }
+    for (const std::string& message : session.window.Messages()) {
+        const std::string_view outcome = message == text::nothing_to_take_back_text ? "nothing_to_undo"
+                                         : record.undo_failures.empty()             ? "taken_back"
+                                                                                    : "partly_taken_back";
+        Print_outcome(context.out, request.json, outcome, record.given_back, message);
+    }
     if (context.stop.load())
         return exit_code::interrupted;
     return record.undo_failures.empty() ? exit_code::done : exit_code::stopped_at_a_file;
@@ -258,7 +274,7 @@ int Follow(const std::vector<std::string>& arguments, const Context& context)
         case Action::help:
             Print(out, std::string(text::usage_start) + std::string(program_name) + std::string(text::cli_usage_rest));
             return exit_code::done;
-        case Action::version: Print(out, quillot::Version_text()); return exit_code::done;
+        case Action::version: Write_text(out, quillot::Version_text()); return exit_code::done;
         case Action::history: return List_history(request, context);
         case Action::undo: return Undo(request, context);
         case Action::execute: return Execute(request, context);

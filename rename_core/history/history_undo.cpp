@@ -1,6 +1,5 @@
 #include "rename_core/history/history_undo.h"
 
-#include "rename_core/run/rename_run.h"
 #include "rename_core/run/undo_run.h"
 #include "rename_core/texts/ui_texts.h"
 
@@ -10,14 +9,10 @@ void Undo_recorded_run(Run_window& window, File_system& file_system, Run_record&
                        const std::string& id)
 {
     const std::unique_ptr<Recorded_run> recorded = history.Take_up(id, window, record);
-    try {
-        recorded->Undo_ended(record, window, Undo_run(window, file_system, record));
-    } catch (const Folder_changed_error&) {
-        // Settled as taken back in part: Ctrl+Z goes on to the run before
-        // it, and the history window still offers it once the folder is back.
-        recorded->Undo_ended(record, window, true);
-        throw;
-    }
+    // An undo refused because the folder is not where the run left it
+    // (Folder_changed_error) writes nothing: the run is taken back whole
+    // once the folder is back.
+    recorded->Undo_ended(record, window, Undo_run(window, file_system, record));
 }
 
 namespace {
@@ -45,13 +40,18 @@ void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& r
             throw Unreadable_record_error(entry.folder_path);
         }
         // A stopped undo leaves the run to the next press; one that cannot
-        // read or hold the record leaves it to the history window.
+        // read or hold the record leaves it to the history window, and one
+        // whose folder has gone to a later press once it is back: the next
+        // press of this window goes on to the run before it.
         try {
             Undo_recorded_run(window, file_system, record, history, entry.id);
         } catch (const Unreadable_record_error&) {
             history.Pass_over(entry.id);
             throw;
         } catch (const Run_held_elsewhere_error&) {
+            history.Pass_over(entry.id);
+            throw;
+        } catch (const Folder_changed_error&) {
             history.Pass_over(entry.id);
             throw;
         }

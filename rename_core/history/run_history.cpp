@@ -77,6 +77,10 @@ Run_held_elsewhere_error::Run_held_elsewhere_error(std::string_view folder_path)
 
 Record_busy_error::Record_busy_error() : std::runtime_error(std::string(ui_text::record_busy)) {}
 
+No_such_run_error::No_such_run_error(std::string_view id)
+    : std::runtime_error(std::string(ui_text::no_such_run) + ui_text::Quoted(id))
+{}
+
 Recorded_run::Recorded_run(std::unique_ptr<State_file> file, std::string id)
     : file_(std::move(file)),
       id_(std::move(id))
@@ -316,6 +320,11 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
 {
     State_folder* folder = Folder();
     std::unique_ptr<State_file> file = folder ? folder->Open(id, State_folder::Locking::now) : nullptr;
+    if (!file && folder) {
+        const std::vector<std::string> named = folder->Names(id);
+        if (std::find(named.begin(), named.end(), id) == named.end())
+            throw No_such_run_error(id);
+    }
     if (!file && folder && !folder->Is_held(id))
         throw Record_busy_error();
     if (!file)

@@ -138,6 +138,13 @@ public:
     explicit Run_held_elsewhere_error(std::string_view folder_path = {});
 };
 
+// An id the history has no record of (a mistyped one, an older run
+// dropped since): said so, never taken for a run going on elsewhere.
+class No_such_run_error : public std::runtime_error {
+public:
+    explicit No_such_run_error(std::string_view id);
+};
+
 class Record_busy_error : public std::runtime_error {
 public:
     Record_busy_error();

@@ -308,6 +308,16 @@ std::string Preview_line(const Folder_listing& listing, const Preview& preview)
                        : preview.renamed == 1
                            ? std::string(ui_text::one_file_will_be_renamed)
                            : std::to_string(preview.renamed) + std::string(ui_text::files_will_be_renamed);
+    // The run's count says every file found, kept names too: the line says
+    // those, so that the two agree.
+    const std::size_t reached = preview.failed_row ? *preview.failed_row : preview.Count();
+    const std::size_t unchanged = static_cast<std::size_t>(
+        std::count(preview.verdicts.begin(), preview.verdicts.begin() + static_cast<std::ptrdiff_t>(reached),
+                   Row_verdict::unchanged));
+    if (unchanged == 1)
+        line += std::string(ui_text::one_found_keeps_its_name);
+    else if (unchanged > 1)
+        line += ", " + std::to_string(unchanged) + std::string(ui_text::found_keep_their_name);
     if (!preview.failed_row)
         return line;
     const std::size_t not_reached = preview.Count() - *preview.failed_row - 1;

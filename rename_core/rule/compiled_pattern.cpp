@@ -65,6 +65,10 @@ Compiled_pattern::Compiled_pattern(std::string_view search, const Rule_options& 
     int error = 0;
     PCRE2_SIZE offset = 0;
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(search.data()), search.size(), flags, &error, &offset, nullptr);
+    // A text that is not UTF-8 makes no literal the case-blind search can
+    // take: said so, not as a pattern nobody asked for.
+    if (!code_ && !options.regular_expression)
+        throw Rule_error(std::string(ui_text::search_not_utf8) + Place_in(search, offset));
     if (!code_)
         Refuse_search(search, offset, error);
     // Where the platform gives no JIT, the interpreter matches the same.

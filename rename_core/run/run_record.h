@@ -45,6 +45,8 @@ struct Run_record {
     // order undo meets them in): each still carries its new name, and the
     // next undo tries it again first.
     std::vector<Undo_failure> undo_failures;
+    // How many files the last undo gave back.
+    std::size_t given_back = 0;
     // A run that never ended (killed, crashed, power cut) may have renamed
     // rows [rows_done, rows_maybe_done) too: undo gives back those it finds
     // renamed, and counts no other.

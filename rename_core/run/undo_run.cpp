@@ -247,6 +247,7 @@ bool Undo_run(Run_window& window, File_system& file_system, Run_record& record)
     Undo_pass pass(window, *folder, record);
     const bool finished = pass.Retry_skipped_rows() && pass.Give_back_rows_maybe_done() && pass.Give_back_rows_done();
     record.renamed_files = std::max(record.renamed_files, record.undo_failures.size());
+    record.given_back = pass.Given_back();
     window.Renaming_progress(record);
     Show_undo_count(window, pass.Given_back(), record.undo_failures.size(), *folder);
     return finished;

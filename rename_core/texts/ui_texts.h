@@ -40,6 +40,8 @@ inline constexpr std::string_view not_given_back = "Pas remis à son ancien nom 
 inline constexpr std::string_view no_file_will_be_renamed = "Aucun fichier ne sera renommé";
 inline constexpr std::string_view one_file_will_be_renamed = "1 fichier sera renommé";
 inline constexpr std::string_view files_will_be_renamed = " fichiers seront renommés";
+inline constexpr std::string_view one_found_keeps_its_name = ", 1 fichier trouvé garde son nom";
+inline constexpr std::string_view found_keep_their_name = " fichiers trouvés gardent leur nom";
 inline constexpr std::string_view run_will_stop_at = ", puis le renommage s'arrêtera : ";
 inline constexpr std::string_view one_file_not_reached = " (1 fichier non atteint)";
 inline constexpr std::string_view files_not_reached = " fichiers non atteints";
@@ -119,6 +121,8 @@ inline constexpr std::string_view is_not_a_regular_file =
 // A search text or a replacement that makes no rule, and where.
 inline constexpr std::string_view bad_expression = "L'expression régulière est incorrecte ";
 inline constexpr std::string_view bad_replacement = "Le remplacement est incorrect ";
+inline constexpr std::string_view search_not_utf8 =
+    "« Ignorer la casse » ne compare que des lettres : le texte cherché n'est pas de l'UTF-8 ";
 inline constexpr std::string_view at_the_end = "à la fin";
 inline constexpr std::string_view at_character = "au caractère ";
 inline constexpr std::string_view bad_group_reference =
@@ -156,6 +160,7 @@ inline constexpr std::string_view history_folder_is = "L'historique est dans ";
 inline constexpr std::string_view record_unreadable =
     "L'enregistrement de ce renommage est illisible : il ne peut pas être annulé";
 inline constexpr std::string_view run_held_elsewhere = "Ce renommage est en cours dans une autre fenêtre de Quillot";
+inline constexpr std::string_view no_such_run = "L'historique n'a pas de renommage ";
 inline constexpr std::string_view record_busy =
     "L'enregistrement de ce renommage est ouvert par un autre programme : il ne peut pas être annulé pour "
     "l'instant";
@@ -217,6 +222,7 @@ inline constexpr std::string_view cli_output_failed = "La sortie ne peut pas êt
 inline constexpr std::string_view cli_would_stop_here = "  ✗ le renommage s'arrêterait ici : ";
 inline constexpr std::string_view cli_stopped_here = "  ✗ le renommage s'est arrêté ici : ";
 inline constexpr std::string_view cli_not_reached = "  (non atteint)";
+inline constexpr std::string_view cli_not_given_back = "  ✗ pas remis à son ancien nom : ";
 inline constexpr std::string_view cli_unchanged = "  (inchangé)";
 inline constexpr std::string_view cli_interrupted =
     "Interrompu : les fichiers renommés jusque-là le restent, et le renommage est gardé.";

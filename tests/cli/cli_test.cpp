@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -291,6 +292,47 @@ TEST_F(Cli_test, NamesAreEscapedEverywhereTheyArePrinted)
     EXPECT_EQ(Base64("abc"), "YWJj");
 }
 #endif
+
+// What the undo says is what it did: the files given back counted, each
+// one it could not give back named with its reason, an unknown id said so.
+TEST_F(Cli_test, UndoSaysWhatItGaveBackAndWhatNot)
+{
+    for (const char* name : {"a_2009", "b_2009", "c_2009"})
+        folder.Create_file(name);
+    ASSERT_EQ(Run({"-x", "2009", "2010", folder.path()}).code, exit_code::done);
+    folder.Create_file("b_2009", "in the way");
+    const Outcome undo = Run({"--json", "--undo"});
+    EXPECT_EQ(undo.code, exit_code::stopped_at_a_file) << undo.out << undo.err;
+    EXPECT_NE(undo.out.find("\"outcome\":\"partly_taken_back\",\"renamed\":2,"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("{\"name\":\"b_2009\",\"name_bytes\":\"Yl8yMDA5\",\"verdict\":\"not_given_back\""),
+              std::string::npos)
+        << undo.out;
+
+    const Outcome nothing = Run({"--json", "--undo"});
+    EXPECT_NE(nothing.out.find("\"outcome\":\"nothing_to_undo\""), std::string::npos) << nothing.out;
+
+    const Outcome unknown = Run({"--undo", "run-1-2"});
+    EXPECT_EQ(unknown.code, exit_code::stopped_at_a_file);
+    EXPECT_NE(unknown.err.find("L'historique n'a pas de renommage « run-1-2 »"), std::string::npos) << unknown.err;
+}
+
+// The run's count and the dry run's line agree where names are kept; a run
+// stopped at a file still says its count.
+TEST_F(Cli_test, CountsOfTheRunAndOfTheDryRunAgree)
+{
+    for (const char* name : {"a_2009", "b_2009"})
+        folder.Create_file(name);
+    const Outcome dry = Run({"2009", "2009", folder.path()});
+    EXPECT_NE(dry.out.find("Aucun fichier ne sera renommé, 2 fichiers trouvés gardent leur nom"), std::string::npos)
+        << dry.out;
+    EXPECT_NE(Run({"-x", "2009", "2009", folder.path()}).out.find("Number of file rename : 2"), std::string::npos);
+    folder.Create_file("b_2010");
+    const Outcome stopped = Run({"-x", "2009", "2010", folder.path()});
+    EXPECT_EQ(stopped.code, exit_code::stopped_at_a_file);
+    EXPECT_NE(stopped.out.find("Number of file rename : 1"), std::string::npos) << stopped.out;
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
+}
 
 // The run says it cannot follow a folder it cannot read, as the dry run
 // does, where the window's count would say 0.

@@ -137,7 +137,10 @@ const Refused_case refused_cases[] = {
     {"a dollar alone at the end", regex, "a", "b$", "Le remplacement est incorrect au caractère 2 : "},
     {"an unclosed brace", regex, "(a)", "${1", "Le remplacement est incorrect au caractère 1 : "},
     {"a dollar before a sign", regex, "a", "$-", "Le remplacement est incorrect au caractère 1 : "},
-    {"a search that is not UTF-8", icase, "\xff", "", "L'expression régulière est incorrecte"},
+    // No pattern was asked for: the sentence says what is wrong with the text.
+    {"a search that is not UTF-8", icase, "a\xff", "",
+     "« Ignorer la casse » ne compare que des lettres : le texte cherché n'est pas de l'UTF-8 au caractère 2"},
+    {"a pattern that is not UTF-8", regex, "\xff", "", "L'expression régulière est incorrecte"},
 };
 
 class Refused_table : public ::testing::TestWithParam<Refused_case> {};

@@ -468,9 +468,10 @@ TEST_F(Run_history_test, FolderMadeAgainAtItsPathIsNotTakenBack)
     }
 }
 
-// Ctrl+Z never sticks on the newest run: one whose folder has gone, or whose
-// undo ended with a file it could not give back, is said once and settled
-// in part; the next press takes back the run before it.
+// Ctrl+Z never sticks on the newest run: one whose folder has gone is said
+// once and left as it was, one whose undo ended with a file it could not
+// give back is settled in part; the next press takes back the run before
+// it, and the first is taken back once its folder is back.
 TEST_F(Run_history_test, CtrlZGoesOnToTheRunBeforeOneItCouldNotTakeBackWhole)
 {
     struct Case {
@@ -502,10 +503,10 @@ TEST_F(Run_history_test, CtrlZGoesOnToTheRunBeforeOneItCouldNotTakeBackWhole)
         Run_recorded(case_history);
         c.spoil(*newest);
 
+        Run_history history_now = restarted_history();
         for (int press = 1; press <= 2; ++press) {
             Recording_run_window restarted;
             Run_record fresh;
-            Run_history history_now = restarted_history();
             try {
                 Undo_newest_run(restarted, file_system, fresh, history_now);
             } catch (const Folder_changed_error& error) {
@@ -514,11 +515,18 @@ TEST_F(Run_history_test, CtrlZGoesOnToTheRunBeforeOneItCouldNotTakeBackWhole)
             EXPECT_EQ(older.Names(), Names{press == 1 ? "o_2010" : "o_2009"}) << c.label << ", press " << press;
         }
         const std::vector<History_entry> entries = restarted_history().Entries();
-        EXPECT_EQ(entries.at(0).taken_back, Taken_back::partly) << c.label;
+        const bool moved = std::filesystem::exists(newest->path() + "-moved");
+        EXPECT_EQ(entries.at(0).taken_back, moved ? Taken_back::no : Taken_back::partly) << c.label;
         EXPECT_TRUE(entries.at(0).Can_take_back()) << c.label << ": the history window still offers it";
-        if (std::filesystem::exists(newest->path() + "-moved")) {
+        if (moved) {
             std::filesystem::remove_all(newest->path());
             std::filesystem::rename(newest->path() + "-moved", newest->path());
+            // Back in place, its run is the newest to take back, whole.
+            Recording_run_window later;
+            Run_record fresh;
+            Run_history history_later = restarted_history();
+            Undo_newest_run(later, file_system, fresh, history_later);
+            EXPECT_EQ(newest->Names(), (Names{"a_2009", "b_2009"})) << c.label;
         }
     }
 }
