@@ -14,6 +14,8 @@
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <io.h>
 #define isatty _isatty
@@ -87,6 +89,17 @@ struct Context {
     quillot::File_system& file_system;
 };
 
+// A command the program cannot follow: the message on stderr, and with
+// --json an object a script can tell from an outcome, on stdout.
+int Refuse(const Context& context, bool json, std::string_view kind, std::string_view message, int code)
+{
+    if (json)
+        Print(context.out, "{\"outcome\":\"error\",\"error\":\"" + std::string(kind) +
+                               "\",\"message\":" + Json_string(Printable_message(message)) + "}");
+    Print(context.err, Printable_message(message));
+    return code;
+}
+
 int Dry_run(const Cli_request& request, const Context& context)
 {
     std::FILE* const out = context.out;
@@ -95,6 +108,8 @@ int Dry_run(const Cli_request& request, const Context& context)
     const quillot::Rename_rule rule(request.search, request.replacement, request.options);
     const std::atomic<bool>& stop = context.stop;
     const auto interrupted = [&] {
+        if (request.json)
+            Print_outcome(out, true, "interrupted", 0, text::cli_dry_run_interrupted);
         Print(err, text::cli_dry_run_interrupted);
         return exit_code::interrupted;
     };
@@ -102,10 +117,9 @@ int Dry_run(const Cli_request& request, const Context& context)
         quillot::Folder_listing::Read(file_system, request.folder, stop);
     if (stop.load())
         return interrupted();
-    if (!listing) {
-        Print(err, std::string(text::cli_folder_unreadable) + Printable(request.folder));
-        return exit_code::cannot_follow;
-    }
+    if (!listing)
+        return Refuse(context, request.json, "folder", std::string(text::cli_folder_unreadable) + request.folder,
+                      exit_code::cannot_follow);
     std::optional<std::vector<quillot::Name_facts>> facts;
     if (rule.Needs().Any())
         facts = quillot::Facts_of_listing(*listing, rule, file_system, stop);
@@ -148,22 +162,21 @@ int Execute(const Cli_request& request, const Context& context)
     const std::atomic<bool>& stop = context.stop;
     // The window's run renames nothing in a folder it cannot read and says
     // so in its count; a script is told by the exit code, as the dry run does.
-    if (!context.file_system.Open_folder_to_read(request.folder + quillot::native_path_style.separator)) {
-        Print(err, std::string(text::cli_folder_unreadable) + Printable(request.folder));
-        return exit_code::cannot_follow;
-    }
+    if (!context.file_system.Open_folder_to_read(request.folder + quillot::native_path_style.separator))
+        return Refuse(context, request.json, "folder", std::string(text::cli_folder_unreadable) + request.folder,
+                      exit_code::cannot_follow);
     Run_session session(request, context);
     Terminal_window& window = session.window;
     quillot::Run_record& record = session.record;
     std::string failure;
+    int failure_code = 0;
     try {
         quillot::Run_rename(window, context.file_system, record, &session.history);
     } catch (const quillot::Io_error& error) {
-        if (error.code() == quillot::io_code::run_not_recorded) {
-            Print(err, Printable_message(error.what()));
-            return exit_code::cannot_follow;
-        }
+        if (error.code() == quillot::io_code::run_not_recorded)
+            return Refuse(context, request.json, "history", error.what(), exit_code::cannot_follow);
         failure = quillot::Error_report_text(error.what());
+        failure_code = error.code();
     }
     std::size_t renamed = 0;
     for (std::size_t row = 0; row < record.rows_done; ++row) {
@@ -173,13 +186,13 @@ int Execute(const Cli_request& request, const Context& context)
         renamed += changed;
         Print_row(out,
                   {name,
-                   changed ? std::string_view(*new_name) : std::string_view(),
+                   changed ? std::string_view(*new_name) : name,
                    changed ? quillot::Row_verdict::renamed : quillot::Row_verdict::unchanged,
                    {}},
                   request.json, {});
     }
     if (!failure.empty()) {
-        // The row says why in the box's first line; stderr says it all.
+        // The row says why as the dry run's does; stderr says it all.
         if (const auto& row = window.Failed_row()) {
             const std::string_view name = window.Found_name(*row);
             std::optional<std::string> new_name;
@@ -187,9 +200,11 @@ int Execute(const Cli_request& request, const Context& context)
                 new_name = record.rule.New_name(name, quillot::Facts_at(record, *row));
             } catch (const quillot::Io_error&) {
             }
+            const std::string plain =
+                quillot::Plain_words_of_failure(failure_code, name, new_name ? *new_name : std::string());
             Print_row(out,
                       {name, new_name ? std::string_view(*new_name) : std::string_view(), quillot::Row_verdict::failed,
-                       request.json ? failure : failure.substr(0, failure.find('\n'))},
+                       plain.empty() ? quillot::Io_error_message(failure_code) : plain},
                       request.json, text::cli_stopped_here);
         }
         // The count the window's run would say, had it not stopped.
@@ -219,8 +234,8 @@ int Undo(const Cli_request& request, const Context& context)
         else
             quillot::Undo_recorded_run(session.window, context.file_system, record, session.history, request.undo_id);
     } catch (const std::exception& error) {
-        Print(context.err, Printable_message(quillot::Error_report_text(error.what())));
-        return exit_code::stopped_at_a_file;
+        return Refuse(context, request.json, "undo", quillot::Error_report_text(error.what()),
+                      exit_code::stopped_at_a_file);
     }
     // The files it could not give back, each with its cross and why.
     for (const quillot::Undo_failure& failure : record.undo_failures) {
@@ -244,6 +259,34 @@ int Undo(const Cli_request& request, const Context& context)
     return record.undo_failures.empty() ? exit_code::done : exit_code::stopped_at_a_file;
 }
 
+// A run of the history for a script: numbers as numbers, states as words
+// to compare, the folder's bytes beside its printable form.
+std::string History_json(const quillot::History_entry& entry)
+{
+    using Taken_back = quillot::History_entry::Taken_back;
+    std::string line = "{\"id\":" + Json_string(Printable(entry.id));
+    const std::string_view state = entry.busy          ? "busy"
+                                   : !entry.readable   ? "unreadable"
+                                   : entry.in_progress ? "in_progress"
+                                   : entry.ended       ? "ended"
+                                                       : "interrupted";
+    line += ",\"state\":\"" + std::string(state) + "\"";
+    if (entry.readable && !entry.busy) {
+        const std::vector<std::string> texts = quillot::History_row_texts(entry);
+        const std::string_view taken_back = entry.taken_back == Taken_back::whole    ? "whole"
+                                            : entry.taken_back == Taken_back::partly ? "partly"
+                                                                                     : "no";
+        line += ",\"time\":" + std::to_string(entry.time) + ",\"date\":" + Json_string(texts[0]) +
+                ",\"folder\":" + Json_string(Printable(entry.folder_path)) + ",\"folder_bytes\":\"" +
+                Base64(entry.folder_path) + "\",\"search\":" + Json_string(Printable(entry.search)) +
+                ",\"replacement\":" + Json_string(Printable(entry.replacement)) +
+                ",\"rule\":" + Json_string(Printable(texts[2])) + ",\"files\":" + std::to_string(entry.renamed_files) +
+                ",\"taken_back\":\"" + std::string(taken_back) +
+                "\",\"can_take_back\":" + (entry.Can_take_back() ? "true" : "false");
+    }
+    return line + "}";
+}
+
 int List_history(const Cli_request& request, const Context& context)
 {
     std::FILE* const out = context.out;
@@ -251,14 +294,15 @@ int List_history(const Cli_request& request, const Context& context)
     const std::vector<quillot::History_entry> entries = history.Entries();
     if (entries.empty() && !request.json)
         Print(out, text::cli_no_history);
-    static constexpr std::string_view keys[] = {"date", "folder", "rule", "files", "taken_back"};
     for (const quillot::History_entry& entry : entries) {
-        const std::vector<std::string> texts = quillot::History_row_texts(entry);
-        std::string line = request.json ? "{\"id\":" + Json_string(entry.id) : entry.id;
-        for (std::size_t column = 0; column < texts.size() && column < std::size(keys); ++column)
-            line += request.json ? ",\"" + std::string(keys[column]) + "\":" + Json_string(Printable(texts[column]))
-                                 : "\t" + Printable(texts[column]);
-        Print(out, request.json ? line + "}" : line);
+        if (request.json) {
+            Print(out, History_json(entry));
+            continue;
+        }
+        std::string line = entry.id;
+        for (const std::string& text : quillot::History_row_texts(entry))
+            line += "\t" + Printable(text);
+        Print(out, line);
     }
     return exit_code::done;
 }
@@ -268,6 +312,9 @@ int Follow(const std::vector<std::string>& arguments, const Context& context)
     using Action = Cli_request::Action;
     std::FILE* const out = context.out;
     std::FILE* const err = context.err;
+    // Known before the arguments are understood, so that a usage error
+    // answers a script in the form it asked for.
+    const bool json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
     try {
         const Cli_request request = Cli_request_of(arguments);
         switch (request.action) {
@@ -281,10 +328,13 @@ int Follow(const std::vector<std::string>& arguments, const Context& context)
         case Action::dry_run: return Dry_run(request, context);
         }
     } catch (const Usage_error& error) {
+        if (json)
+            Print(out, "{\"outcome\":\"error\",\"error\":\"usage\",\"message\":" +
+                           Json_string(Printable_message(error.what())) + "}");
         Print(err, Printable_message(error.what()) + "\n" + std::string(text::usage_start) + std::string(program_name) +
                        std::string(text::cli_usage_rest));
     } catch (const quillot::Rule_error& error) {
-        Print(err, Printable_message(error.what()));
+        return Refuse(context, json, "rule", error.what(), exit_code::cannot_follow);
     }
     return exit_code::cannot_follow;
 }
