@@ -265,11 +265,12 @@ std::string History_json(const quillot::History_entry& entry)
 {
     using Taken_back = quillot::History_entry::Taken_back;
     std::string line = "{\"id\":" + Json_string(Printable(entry.id));
-    const std::string_view state = entry.busy          ? "busy"
-                                   : !entry.readable   ? "unreadable"
-                                   : entry.in_progress ? "in_progress"
-                                   : entry.ended       ? "ended"
-                                                       : "interrupted";
+    const std::string_view state = entry.busy              ? "busy"
+                                   : !entry.readable       ? "unreadable"
+                                   : entry.of_other_system ? "other_system"
+                                   : entry.in_progress     ? "in_progress"
+                                   : entry.ended           ? "ended"
+                                                           : "interrupted";
     line += ",\"state\":\"" + std::string(state) + "\"";
     if (entry.readable && !entry.busy) {
         const std::vector<std::string> texts = quillot::History_row_texts(entry);

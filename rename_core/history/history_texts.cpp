@@ -40,7 +40,8 @@ std::vector<std::string> History_row_texts(const History_entry& entry)
     else if (!entry.ended)
         files += ui_text::or_more_cut_short;
     return {date, Folder_as_shown(entry.folder_path), Rule_as_shown(entry), files,
-            std::string(ui_text::taken_back_words[static_cast<int>(entry.taken_back)])};
+            entry.of_other_system ? std::string(ui_text::of_other_system)
+                                  : std::string(ui_text::taken_back_words[static_cast<int>(entry.taken_back)])};
 }
 
 }  // namespace quillot

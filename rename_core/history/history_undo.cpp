@@ -20,7 +20,7 @@ namespace {
 // What Ctrl+Z would meet first: a run to take back, or one to say it cannot.
 bool Ctrl_z_stops_at(const History_entry& entry, const Run_history& history)
 {
-    return !history.Is_passed_over(entry.id) &&
+    return !history.Is_passed_over(entry.id) && !entry.of_other_system &&
            (entry.busy || entry.in_progress || !entry.readable || entry.Ctrl_z_takes_back());
 }
 

@@ -171,6 +171,10 @@ std::vector<History_entry> Run_history::Entries()
             continue;
         }
         entries.push_back(Entry_of(*file, id));
+        // Each system's folders end in its own separator: a Windows run's
+        // "C:\Photos\" here, or a Linux run's "/photos/" there.
+        entries.back().of_other_system =
+            entries.back().readable && !entries.back().folder_path.ends_with(native_path_style.separator);
         entries.back().in_progress = in_progress;
         entries.back().busy = busy;
         if (found_unreadable_.contains(id))

@@ -24,6 +24,10 @@ struct History_entry {
     bool in_progress = false;
     // Its record cannot be opened now: another program holds it.
     bool busy = false;
+    // Made by Quillot on the other system (a Windows run in a Linux
+    // window, through a shared state folder, or the reverse): its paths
+    // mean nothing here, and only that system can take it back.
+    bool of_other_system = false;
     // Ended by the run itself; a run killed, crashed or cut by a power loss
     // did not, and may have renamed more than its record says, whatever an
     // undo stopped since has given back.
@@ -42,7 +46,8 @@ struct History_entry {
 
     bool Can_take_back() const
     {
-        return readable && !in_progress && taken_back != Taken_back::whole && (renamed_files > 0 || !ended);
+        return readable && !of_other_system && !in_progress && taken_back != Taken_back::whole &&
+               (renamed_files > 0 || !ended);
     }
     // Ctrl+Z passes over a run an undo has settled, so that it never sticks
     // on one it cannot take back.

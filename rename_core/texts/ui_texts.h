@@ -168,6 +168,11 @@ inline constexpr std::string_view record_busy =
 inline constexpr std::string_view opened_by_another_program = "ouvert par un autre programme";
 inline constexpr std::string_view cannot_be_taken_back_now = "ne peut pas être annulé pour l'instant";
 inline constexpr std::string_view unreadable = "illisible";
+#ifdef _WIN32
+inline constexpr std::string_view of_other_system = "fait sous Linux : ne s'annule que là";
+#else
+inline constexpr std::string_view of_other_system = "fait sous Windows : ne s'annule que là";
+#endif
 inline constexpr std::string_view cannot_be_taken_back = "ne peut pas être annulé";
 inline constexpr std::string_view going_on = " (en cours)";
 inline constexpr std::string_view or_more_cut_short = " ou plus (interrompu)";

@@ -627,10 +627,10 @@ TEST_F(Run_history_test, StateWrittenAfterACutLineKeepsTheRecordReadable)
 // first progress line (a_2009 said renamed, b_2009 renamed past it, c_2009
 // never reached), made out for the folder at folder_path: its path and
 // identity, and every check, filled in.
-std::string Record_of_version(int version, const Open_folder& open)
+std::string Record_of_version(int version, const Open_folder& open, const std::string& folder_written = {})
 {
     std::string text(testing::record_of_version[version - 1]);
-    std::string path = open.Full_path() + native_path_style.separator;
+    std::string path = folder_written.empty() ? open.Full_path() + native_path_style.separator : folder_written;
     for (std::size_t at = 0; (at = path.find('\\', at)) != std::string::npos; at += 2)
         path.insert(at, 1, '\\');
     const auto fill = [&](std::string_view field, const std::string& value) {
@@ -652,6 +652,28 @@ std::string Record_of_version(int version, const Open_folder& open)
         filled += line + '\n';
     }
     return filled;
+}
+
+// A record the other system's Quillot wrote in a shared state folder (a
+// Linux window and a Windows one through wine's drive): listed as such,
+// never offered, passed over by Ctrl+Z.
+TEST_F(Run_history_test, RecordOfTheOtherSystemIsListedAsSuchAndNeverOffered)
+{
+    folder.Create_file("a_2009");
+    Run_recorded(history);
+    const std::string own = Restarted_history().Entries().at(0).id;
+    const std::string other_folder = native_path_style.separator == '/' ? "C:\\Photos\\" : "/home/u/photos/";
+    testing::Write_file(Record_path("run-99999999999999999-0"),
+                        Record_of_version(4, *file_system.Open_folder_at(folder.path()), other_folder));
+
+    const std::vector<History_entry> entries = Restarted_history().Entries();
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_TRUE(entries[0].of_other_system);
+    EXPECT_FALSE(entries[0].Can_take_back());
+    EXPECT_EQ(History_row_texts(entries[0]).back(), ui_text::of_other_system);
+    EXPECT_FALSE(entries[1].of_other_system);
+    Undo_after_restart();
+    EXPECT_EQ(folder.Names(), Names{"a_2009"}) << "Ctrl+Z went on to this system's own run " << own;
 }
 
 // A record of each earlier version, taken back whole or by an undo stopped
