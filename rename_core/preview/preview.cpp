@@ -302,6 +302,22 @@ std::string Failure_reason(const Folder_listing& listing, const Preview& preview
     return plain.empty() ? Io_error_message(preview.failure_code) : plain;
 }
 
+std::string Preview_tip(const Folder_listing& listing, const Preview& preview, std::size_t row)
+{
+    if (row >= preview.Count())
+        return {};
+    switch (preview.verdicts[row]) {
+    case Row_verdict::failed: return Failure_reason(listing, preview, row);
+    case Row_verdict::not_reached: return std::string(ui_text::not_reached);
+    case Row_verdict::renamed:
+        if (preview.New_name(row).starts_with('.') && !listing.Name(preview.entries[row]).starts_with('.'))
+            return std::string(ui_text::new_name_hides_the_file);
+        return {};
+    case Row_verdict::unchanged: return {};
+    }
+    return {};
+}
+
 std::string Preview_line(const Folder_listing& listing, const Preview& preview)
 {
     std::string line = preview.renamed == 0 ? std::string(ui_text::no_file_will_be_renamed)

@@ -63,6 +63,12 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
 // error's own message. listing is the one the preview was made from.
 std::string Failure_reason(const Folder_listing& listing, const Preview& preview, std::size_t row);
 
+// What a row's tip says, in both windows: why the run stops there, that it
+// is not reached, or that its new name hides the file (a leading dot where
+// the name had none: renamed all the same, as hiding may be the wish);
+// empty for any other row.
+std::string Preview_tip(const Folder_listing& listing, const Preview& preview, std::size_t row);
+
 // The line under the list: how many files "Lancer" would rename, and where
 // it would stop and why.
 std::string Preview_line(const Folder_listing& listing, const Preview& preview);

@@ -40,6 +40,8 @@ inline constexpr std::string_view not_given_back = "Pas remis à son ancien nom 
 inline constexpr std::string_view no_file_will_be_renamed = "Aucun fichier ne sera renommé";
 inline constexpr std::string_view one_file_will_be_renamed = "1 fichier sera renommé";
 inline constexpr std::string_view files_will_be_renamed = " fichiers seront renommés";
+inline constexpr std::string_view new_name_hides_the_file =
+    "Le nouveau nom commence par un point : le fichier sera caché";
 inline constexpr std::string_view one_found_keeps_its_name = ", 1 fichier trouvé garde son nom";
 inline constexpr std::string_view found_keep_their_name = " fichiers trouvés gardent leur nom";
 inline constexpr std::string_view run_will_stop_at = ", puis le renommage s'arrêtera : ";

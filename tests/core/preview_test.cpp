@@ -291,6 +291,29 @@ TEST(Preview_test, LineSaysHowManyAndWhereTheRunWouldStop)
     EXPECT_EQ(line_of(Rename_rule("a", std::string(5000, 'x'), Rule_options{.every_occurrence = true})),
               "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : Le nouveau nom de « a1 » serait trop "
               "long (3 fichiers non atteints)");
+    // The run counts the names it keeps: the line says them too.
+    EXPECT_EQ(line_of(Rename_rule("a", "a")), "Aucun fichier ne sera renommé, 4 fichiers trouvés gardent leur nom");
+    EXPECT_EQ(line_of(Rename_rule("a4", "a4")), "Aucun fichier ne sera renommé, 1 fichier trouvé garde son nom");
+    EXPECT_EQ(line_of(Rename_rule("2", "2")), "Aucun fichier ne sera renommé, 2 fichiers trouvés gardent leur nom");
+}
+
+// A new name that hides its file is said in its row's tip, and renamed.
+TEST(Preview_test, NewNameThatHidesTheFileIsSaidInItsTip)
+{
+    Case_folding_file_system file_system;
+    file_system.names = {"IMG_1.jpg", ".cache_1", "notes_1"};
+    const std::optional<Folder_listing> listing = Folder_listing::Read(file_system, "/folded", not_cancelled);
+    ASSERT_TRUE(listing);
+    const std::optional<Preview> preview = Make_preview(*listing, Rename_rule("IMG_1", ""), file_system, not_cancelled);
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->Count(), 1U);
+    for (std::size_t row = 0; row < preview->Count(); ++row) {
+        ASSERT_EQ(preview->verdicts[row], Row_verdict::renamed);
+        EXPECT_EQ(Preview_tip(*listing, *preview, row), ui_text::new_name_hides_the_file);
+    }
+    const std::optional<Preview> kept = Make_preview(*listing, Rename_rule("_1", "_2"), file_system, not_cancelled);
+    for (std::size_t row = 0; row < kept->Count(); ++row)
+        EXPECT_EQ(Preview_tip(*listing, *kept, row), "") << listing->Name(kept->entries[row]);
 }
 
 TEST(Preview_test, CancelledPreviewGivesNothing)

@@ -60,11 +60,6 @@ QString Preview_list_model::Text(std::size_t row) const
 
 QVariant Preview_list_model::Tip(std::size_t row) const
 {
-    switch (shown_->preview.verdicts[row]) {
-    case quillot::Row_verdict::failed: return Text_of(quillot::Failure_reason(*shown_->listing, shown_->preview, row));
-    case quillot::Row_verdict::not_reached: return Text_of(quillot::ui_text::not_reached);
-    case quillot::Row_verdict::renamed:
-    case quillot::Row_verdict::unchanged: break;
-    }
-    return {};
+    const std::string tip = quillot::Preview_tip(*shown_->listing, shown_->preview, row);
+    return tip.empty() ? QVariant() : QVariant(Text_of(tip));
 }

@@ -183,16 +183,7 @@ void Found_list::Fill_preview_row(NMLVDISPINFOW& info)
 
 std::string Found_list::Preview_tip_of(std::size_t row) const
 {
-    const quillot::Preview& preview = preview_->preview;
-    if (row >= preview.Count())
-        return {};
-    switch (preview.verdicts[row]) {
-    case quillot::Row_verdict::failed: return quillot::Failure_reason(*preview_->listing, preview, row);
-    case quillot::Row_verdict::not_reached: return std::string(quillot::ui_text::not_reached);
-    case quillot::Row_verdict::renamed:
-    case quillot::Row_verdict::unchanged: break;
-    }
-    return {};
+    return quillot::Preview_tip(*preview_->listing, preview_->preview, row);
 }
 
 void Found_list::Fill_row(NMLVDISPINFOW& info)
