@@ -2,6 +2,7 @@
 
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/run/rename_run.h"
+#include "rename_core/session/window_place.h"
 #include "rename_core/texts/ui_texts.h"
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/Unit_Form_history.h"
@@ -28,6 +29,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 #include <limits>
@@ -98,6 +101,7 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
     // The classic window's size, and below it a row for the rule's options,
     // the preview's line and a row for the case and the part of the name.
     resize(814, 490);
+    Fit_in_work_area();
 
     Create_controls();
     Create_rule_options();
@@ -296,6 +300,23 @@ void TForm1::Set_tab_order()
     setTabOrder(CheckBox_regular_expression, CheckBox_fields);
     setTabOrder(CheckBox_fields, ComboBox_case);
     setTabOrder(ComboBox_case, ComboBox_part);
+}
+
+// The classic place, unless the window would not fit the screen there (a
+// 1024x768 one): then moved just enough. The window manager's frame is not
+// known before the window is shown; the style's title bar stands for it.
+void TForm1::Fit_in_work_area()
+{
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int title_bar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const quillot::Screen_rect fitted = quillot::Fitted_in({x(), y(), width(), height() + title_bar},
+                                                           {area.x(), area.y(), area.width(), area.height()});
+    move(fitted.left, fitted.top);
 }
 
 void TForm1::Update_undo_action()

@@ -3,6 +3,7 @@
 #include "rename_core/names/wide_text.h"
 #include "rename_core/native_file_system.h"
 #include "rename_core/run/rename_run.h"
+#include "rename_core/session/window_place.h"
 #include "rename_core/texts/ui_texts.h"
 #include "windows/Unit_Form_about_help_me.h"
 #include "windows/Unit_Form_history.h"
@@ -100,6 +101,7 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
     Set_main_window(window_);
     Create_controls();
     Lay_out(Dpi_of(window_));
+    Fit_in_work_area();
     Order_for_keyboard();
     Name_for_assistive_technology();
     Create_preview();
@@ -222,6 +224,23 @@ void TForm1::On_folder_changes_gathered()
 }
 
 // Every place and font follows the monitor's dots per inch.
+// The classic place, unless the window would not fit its monitor's work
+// area there (a 1024x768 screen): then moved just enough.
+void TForm1::Fit_in_work_area()
+{
+    RECT frame{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(window_, &frame) ||
+        !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& work = monitor.rcWork;
+    const quillot::Screen_rect fitted =
+        quillot::Fitted_in({frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
+                           {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(window_, nullptr, fitted.left, fitted.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TForm1::Lay_out(UINT dpi)
 {
     namespace layout = main_layout;

@@ -82,6 +82,7 @@ private:
     static LRESULT CALLBACK Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle_message(UINT message, WPARAM w, LPARAM l);
     void Create_controls();
+    void Fit_in_work_area();
     void Lay_out(UINT dpi);
     void Order_for_keyboard();
     void Name_for_assistive_technology();

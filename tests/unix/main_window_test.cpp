@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -223,7 +225,18 @@ private slots:
     {
         TForm1 form;
         QCOMPARE(form.windowTitle(), QString("Renommer des fichiers dans un répertoire"));
-        QCOMPARE(form.pos(), QPoint(552, 307));
+        // The classic place where the window fits the screen; the offscreen
+        // screen (800x800) is narrower and shorter: there each side is moved
+        // just enough, to the screen's edge where the window is larger.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize frame = form.size() + QSize(0, form.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        const auto expected = [](int classic, int size, int start, int length) {
+            if (classic + size <= start + length)
+                return classic;
+            return size <= length ? start + length - size : start;
+        };
+        QCOMPARE(form.pos(), QPoint(expected(552, frame.width(), area.x(), area.width()),
+                                    expected(307, frame.height(), area.y(), area.height())));
         QCOMPARE(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
         QCOMPARE(form.Label11->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
         QVERIFY(!form.SpeedButton2->icon().isNull());
