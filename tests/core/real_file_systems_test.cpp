@@ -377,10 +377,14 @@ TEST_P(Real_file_system, NeighbourCreatingTargetsIsNeverReplaced)
         _exit(0);
     }
 
+    // The run stops at a name the neighbour took first or, on fusefat,
+    // at its first long name ("f100_2009"), which it never risks there:
+    // which comes first is the two processes' race.
     try {
         Run();
     } catch (const Io_error& error) {
-        EXPECT_EQ(error.code(), io_code::already_exists);
+        EXPECT_TRUE(error.code() == io_code::already_exists || error.code() == io_code::long_name_on_unsafe_driver)
+            << error.what();
     }
     int status = 0;
     waitpid(neighbour, &status, 0);
