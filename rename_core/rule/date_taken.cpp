@@ -1,6 +1,9 @@
 #include "rename_core/rule/date_taken.h"
 
 #include "rename_core/regular_file.h"
+#ifdef QUILLOT_HEIF_EXIF
+#include "rename_core/rule/heif_exif.h"
+#endif
 #include "rename_core/rule/wall_clock.h"
 #include "rename_core/texts/io_error.h"
 
@@ -274,6 +277,34 @@ std::optional<std::int64_t> Wall_clock_of_text(std::string_view text)
     return time;
 }
 
+// The first valid date of keys in data (of Key's kind); some_date is set
+// where any of them is there, valid or not.
+template <typename Key, typename Data>
+std::optional<std::int64_t> First_date(const Data& data, std::initializer_list<const char*> keys, bool& some_date)
+{
+    for (const char* key : keys) {
+        const auto found = data.findKey(Key(key));
+        if (found == data.end())
+            continue;
+        some_date = true;
+        if (const std::optional<std::int64_t> time = Wall_clock_of_text(found->toString()))
+            return time;
+    }
+    return std::nullopt;
+}
+
+constexpr std::initializer_list<const char*> exif_date_keys = {"Exif.Photo.DateTimeOriginal",
+                                                               "Exif.Photo.DateTimeDigitized"};
+constexpr std::initializer_list<const char*> xmp_date_keys = {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated",
+                                                              "Xmp.xmp.CreateDate"};
+
+Date_taken Date_or_fault(std::optional<std::int64_t> time, bool some_date)
+{
+    if (time)
+        return {*time, 0};
+    return {0, some_date ? io_code::bad_date_taken : io_code::no_date_taken};
+}
+
 // The first valid date of the keys the library found in the image io holds;
 // a fault where it found none, or only dates that are none.
 Date_taken Date_in(Exiv2::BasicIo::AutoPtr io)
@@ -285,32 +316,33 @@ Date_taken Date_in(Exiv2::BasicIo::AutoPtr io)
         if (!image.get())
             return {0, io_code::no_date_taken};
         image->readMetadata();
-        // The first valid date of keys in data, whose keys are of Key's kind.
-        const auto first_date = [&]<typename Key>(const auto& data, std::initializer_list<const char*> keys,
-                                                  const Key*) -> std::optional<std::int64_t> {
-            for (const char* key : keys) {
-                const auto found = data.findKey(Key(key));
-                if (found == data.end())
-                    continue;
-                some_date = true;
-                if (const std::optional<std::int64_t> time = Wall_clock_of_text(found->toString()))
-                    return time;
-            }
-            return std::nullopt;
-        };
-        const Exiv2::ExifKey* exif_keys = nullptr;
-        const Exiv2::XmpKey* xmp_keys = nullptr;
-        if (const auto time = first_date(image->exifData(),
-                                         {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized"}, exif_keys))
+        if (const auto time = First_date<Exiv2::ExifKey>(image->exifData(), exif_date_keys, some_date))
             return {*time, 0};
-        if (const auto time =
-                first_date(image->xmpData(),
-                           {"Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated", "Xmp.xmp.CreateDate"}, xmp_keys))
-            return {*time, 0};
+        return Date_or_fault(First_date<Exiv2::XmpKey>(image->xmpData(), xmp_date_keys, some_date), some_date);
     } catch (const std::exception&) {
     }
-    return {0, some_date ? io_code::bad_date_taken : io_code::no_date_taken};
+    return Date_or_fault(std::nullopt, some_date);
 }
+
+#ifdef QUILLOT_HEIF_EXIF
+// A HEIF file's (HEIC, AVIF) EXIF item, which the library's own BMFF reader
+// misses where exiftool wrote it: found by libheif, decoded by the library.
+Date_taken Date_in_heif_exif(const Regular_file& file)
+{
+    const std::optional<std::string> tiff = Heif_exif_block(file);
+    if (!tiff)
+        return {0, io_code::no_date_taken};
+    bool some_date = false;
+    try {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(tiff->data()),
+                                  static_cast<std::uint32_t>(tiff->size()));
+        return Date_or_fault(First_date<Exiv2::ExifKey>(exif, exif_date_keys, some_date), some_date);
+    } catch (const std::exception&) {
+    }
+    return Date_or_fault(std::nullopt, some_date);
+}
+#endif
 
 }  // namespace
 
@@ -326,6 +358,10 @@ Date_taken Read_date_taken(const std::string& native_path)
     bool ran_out = false;
     const Date_taken first =
         Date_in(Exiv2::BasicIo::AutoPtr(new Bounded_file_io(native_path, *file, first_bytes_read, ran_out)));
+#ifdef QUILLOT_HEIF_EXIF
+    if (first.fault == io_code::no_date_taken && Is_heif(*file))
+        return Date_in_heif_exif(*file);
+#endif
     if (first.fault != io_code::no_date_taken || !ran_out || file->Size() > most_bytes_read)
         return first;
     return Date_in(Exiv2::BasicIo::AutoPtr(new Bounded_file_io(native_path, *file, most_bytes_read, ran_out)));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -125,6 +126,34 @@ TEST(Date_taken_test, CameraSizedPictureIsReadNoFurtherThanItsMetadata)
     const std::uint64_t read = Bytes_read_by_this_process() - before;
     EXPECT_EQ(taken.time, may_first);
     EXPECT_LE(read, std::uint64_t{128} << 10) << "bytes read";
+}
+
+// A HEIC as a phone's pictures arrive after exiftool dated it: its EXIF
+// item, which Exiv2's own reader misses, is read through libheif. The
+// picture is made by libheif's encoder and dated by exiftool, the
+// reference. (Debian 12's heif-enc aborts in libaom on an AVIF, so the
+// AVIF case, read by the same path, is left out.)
+TEST(Date_taken_test, HeifPicturesDatedByExiftoolTellTheirDate)
+{
+    if (std::system("command -v convert heif-enc exiftool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs ImageMagick's convert, libheif's heif-enc and exiftool";
+    Temp_directory folder;
+    const std::string picture = folder.File_path("red.png");
+    ASSERT_EQ(std::system(("convert -size 16x16 xc:red '" + picture + "'").c_str()), 0);
+    const std::string dated = folder.File_path("IMG_0001.HEIC");
+    ASSERT_EQ(std::system(("heif-enc -q 50 '" + picture + "' -o '" + dated +
+                           "' >/dev/null 2>&1 && exiftool -q -overwrite_original "
+                           "'-DateTimeOriginal=2023:05:01 14:32:10' '" +
+                           dated + "'")
+                              .c_str()),
+              0);
+    const Date_taken taken = Read_date_taken(dated);
+    EXPECT_EQ(taken.fault, 0);
+    EXPECT_EQ(taken.time, may_first);
+    // Without a date, still none.
+    const std::string undated = folder.File_path("IMG_0003.HEIC");
+    ASSERT_EQ(std::system(("heif-enc -q 50 '" + picture + "' -o '" + undated + "' >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(Read_date_taken(undated).fault, io_code::no_date_taken);
 }
 
 // A FIFO named like a photo would hold its reader until a writer came: it,
