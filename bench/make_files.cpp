@@ -1,6 +1,8 @@
 // Creates COUNT empty files named PREFIX<number>SUFFIX in FOLDER, fast
-// enough for a million; with --photos, each a small JPEG whose EXIF tells the
-// date it was taken (a day apart from one to the next).
+// enough for a million; with --photos, each a JPEG of a camera's size
+// (3 MiB) whose EXIF, at its start, tells the date it was taken (a day apart
+// from one to the next), its image data left sparse on the disk: what a
+// reader of the date takes beyond the metadata shows in its time and reads.
 // Usage: quillot_make_files [--photos] FOLDER COUNT PREFIX SUFFIX
 #include "support/exif_pictures.h"
 
@@ -37,8 +39,12 @@ int main(int argc, char* argv[])
         if (photos) {
             char taken[32];
             std::snprintf(taken, sizeof taken, "2023:%02ld:%02ld 12:00:00", 1 + index / 28 % 12, 1 + index % 28);
-            const std::string jpeg = quillot::testing::Jpeg_with_exif({{0x9003, taken}});
-            if (write(file, jpeg.data(), jpeg.size()) != static_cast<ssize_t>(jpeg.size())) {
+            std::string jpeg = quillot::testing::Jpeg_with_exif({{0x9003, taken}});
+            // Its start of scan; the scan itself is the sparse rest.
+            jpeg.replace(jpeg.size() - 2, 2, std::string("\xff\xda\x00\x02", 4));
+            constexpr off_t camera_size = off_t{3} << 20;
+            if (write(file, jpeg.data(), jpeg.size()) != static_cast<ssize_t>(jpeg.size()) ||
+                ftruncate(file, camera_size) != 0) {
                 std::perror(name.c_str());
                 return 1;
             }
