@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int id_role = Qt::UserRole;
+constexpr int can_take_back_role = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -46,6 +47,12 @@ TForm_history::TForm_history(quillot::Run_history& history, std::function<void(c
     layout->addWidget(TreeView_runs);
     layout->addWidget(buttons);
 
+    // Return on a row takes its run back; clearing the history is never
+    // what Return does.
+    Button_undo_run->setDefault(true);
+    Button_clear_history->setAutoDefault(false);
+    Button_close->setAutoDefault(false);
+    connect(TreeView_runs, &QTreeWidget::itemActivated, this, [this] { Button_undo_runClick(TreeView_runs); });
     connect(Button_undo_run, &QPushButton::clicked, this, [this] { Button_undo_runClick(Button_undo_run); });
     connect(Button_clear_history, &QPushButton::clicked, this,
             [this] { Button_clear_historyClick(Button_clear_history); });
@@ -56,47 +63,49 @@ TForm_history::TForm_history(quillot::Run_history& history, std::function<void(c
 
 void TForm_history::Show_runs()
 {
+    const QTreeWidgetItem* current = TreeView_runs->currentItem();
+    const std::string selected = current ? Bytes_of(current->data(0, id_role).toString()) : std::string();
     TreeView_runs->clear();
-    for (const quillot::History_entry& entry : history_.Entries()) {
+    const std::vector<quillot::History_row> rows = quillot::History_rows(history_);
+    for (const quillot::History_row& row : rows) {
         QStringList texts;
-        for (const std::string& text : quillot::History_row_texts(entry))
+        for (const std::string& text : row.texts)
             texts << Text_of(text);
         auto* item = new QTreeWidgetItem(TreeView_runs, texts);
-        item->setData(0, id_role, entry.Can_take_back() ? Text_of(entry.id) : QString());
+        item->setData(0, id_role, Text_of(row.id));
+        item->setData(0, can_take_back_role, row.can_take_back);
     }
-    if (TreeView_runs->topLevelItemCount() > 0)
-        TreeView_runs->setCurrentItem(TreeView_runs->topLevelItem(0));
+    if (!rows.empty())
+        TreeView_runs->setCurrentItem(
+            TreeView_runs->topLevelItem(static_cast<int>(quillot::Row_of_run(rows, selected))));
     Update_buttons();
 }
 
 void TForm_history::Update_buttons()
 {
     const QTreeWidgetItem* current = TreeView_runs->currentItem();
-    Button_undo_run->setEnabled(current && !current->data(0, id_role).toString().isEmpty());
+    Button_undo_run->setEnabled(current && current->data(0, can_take_back_role).toBool());
     Button_clear_history->setEnabled(TreeView_runs->topLevelItemCount() > 0);
 }
 
 void TForm_history::Button_undo_runClick(QObject*)
 {
     const QTreeWidgetItem* current = TreeView_runs->currentItem();
-    if (!current)
+    if (!current || !current->data(0, can_take_back_role).toBool())
         return;
-    const std::string id = Bytes_of(current->data(0, id_role).toString());
-    if (id.empty())
-        return;
-    const int row = TreeView_runs->currentIndex().row();
-    undo_run_(id);
+    undo_run_(Bytes_of(current->data(0, id_role).toString()));
+    // The selection stays on the run just taken back.
     Show_runs();
-    if (QTreeWidgetItem* same = TreeView_runs->topLevelItem(row))
-        TreeView_runs->setCurrentItem(same);
 }
 
 void TForm_history::Button_clear_historyClick(QObject*)
 {
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, Text_of(quillot::ui_text::history_window_caption), Text_of(quillot::ui_text::clear_history_question),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    QMessageBox box(QMessageBox::Question, Text_of(quillot::ui_text::history_window_caption),
+                    Text_of(quillot::ui_text::clear_history_question), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(Text_of(quillot::ui_text::yes));
+    box.button(QMessageBox::No)->setText(Text_of(quillot::ui_text::no));
+    if (box.exec() != QMessageBox::Yes)
         return;
     history_.Forget_all();
     Show_runs();

@@ -84,11 +84,13 @@ void TForm_history::Lay_out(UINT dpi)
 
 void TForm_history::Show_runs()
 {
+    const std::optional<std::size_t> selected = Selected_row();
+    const std::string selected_id = selected ? rows_[*selected].id : std::string();
     SendMessageW(ListView_runs, LVM_DELETEALLITEMS, 0, 0);
-    row_runs_.clear();
-    for (const quillot::History_entry& entry : history_.Entries()) {
-        const std::vector<std::string> texts = quillot::History_row_texts(entry);
-        const int row = static_cast<int>(row_runs_.size());
+    rows_ = quillot::History_rows(history_);
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        const std::vector<std::string>& texts = rows_[index].texts;
+        const int row = static_cast<int>(index);
         for (std::size_t column = 0; column < texts.size(); ++column) {
             std::wstring text = Wide(texts[column]);
             LVITEMW item{};
@@ -99,40 +101,41 @@ void TForm_history::Show_runs()
             SendMessageW(ListView_runs, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, column == 0 ? 0 : row,
                          reinterpret_cast<LPARAM>(&item));
         }
-        row_runs_.push_back(entry.Can_take_back() ? entry.id : std::string());
     }
     for (int column = 0; column < static_cast<int>(std::size(quillot::ui_text::history_columns)); ++column)
         SendMessageW(ListView_runs, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE_USEHEADER);
-    if (!row_runs_.empty())
-        ListView_SetItemState(ListView_runs, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (!rows_.empty()) {
+        const int row = static_cast<int>(quillot::Row_of_run(rows_, selected_id));
+        ListView_SetItemState(ListView_runs, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(ListView_runs, row, FALSE);
+    }
     Update_buttons();
 }
 
-std::string TForm_history::Selected_run() const
+std::optional<std::size_t> TForm_history::Selected_row() const
 {
     const int row =
         static_cast<int>(SendMessageW(ListView_runs, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    return row >= 0 && row < static_cast<int>(row_runs_.size()) ? row_runs_[static_cast<std::size_t>(row)]
-                                                                : std::string();
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return std::nullopt;
+    return static_cast<std::size_t>(row);
 }
 
 void TForm_history::Update_buttons()
 {
-    EnableWindow(Button_undo_run, !Selected_run().empty());
-    EnableWindow(Button_clear_history, !row_runs_.empty());
+    const std::optional<std::size_t> row = Selected_row();
+    EnableWindow(Button_undo_run, row && rows_[*row].can_take_back);
+    EnableWindow(Button_clear_history, !rows_.empty());
 }
 
 void TForm_history::Button_undo_runClick(HWND)
 {
-    const std::string id = Selected_run();
-    if (id.empty())
+    const std::optional<std::size_t> row = Selected_row();
+    if (!row || !rows_[*row].can_take_back)
         return;
-    const int row =
-        static_cast<int>(SendMessageW(ListView_runs, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    undo_run_(id);
+    undo_run_(rows_[*row].id);
+    // The selection stays on the run just taken back.
     Show_runs();
-    ListView_SetItemState(ListView_runs, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    Update_buttons();
     // The button may be disabled now: the list keeps the keyboard.
     SetFocus(ListView_runs);
 }
@@ -172,17 +175,24 @@ LRESULT TForm_history::Handle_message(UINT message, WPARAM w, LPARAM l)
     case WM_CLOSE: showing_ = false; return 0;
     case WM_COMMAND:
         switch (LOWORD(w)) {
+        // Return, which the dialog manager sends as IDOK, takes the selected
+        // run back, as the default button says.
+        case IDOK:
         case IDC_HISTORY_UNDO_RUN: Report_errors([this] { Button_undo_runClick(Button_undo_run); }); break;
         case IDC_HISTORY_CLEAR: Report_errors([this] { Button_clear_historyClick(Button_clear_history); }); break;
         case IDCANCEL: showing_ = false; break;
         default: break;
         }
         return 0;
-    case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(l)->hwndFrom == ListView_runs &&
-            reinterpret_cast<const NMHDR*>(l)->code == LVN_ITEMCHANGED)
+    case WM_NOTIFY: {
+        const NMHDR& notice = *reinterpret_cast<const NMHDR*>(l);
+        if (notice.hwndFrom == ListView_runs && notice.code == LVN_ITEMCHANGED)
             Update_buttons();
+        // A double click on a row, or Return on it, takes its run back.
+        if (notice.hwndFrom == ListView_runs && notice.code == LVN_ITEMACTIVATE)
+            Report_errors([this] { Button_undo_runClick(ListView_runs); });
         return 0;
+    }
     case WM_DPICHANGED: Lay_out(HIWORD(w)); return 0;
     default: return DefWindowProcW(window_, message, w, l);
     }

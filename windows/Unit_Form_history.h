@@ -1,11 +1,13 @@
 #pragma once
 
+#include "rename_core/history/history_texts.h"
 #include "windows/controls/Fonts.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,13 +47,11 @@ private:
     void Create_controls();
     void Lay_out(UINT dpi);
     void Update_buttons();
-    // The run of the selected row, empty when it cannot be taken back.
-    std::string Selected_run() const;
+    std::optional<std::size_t> Selected_row() const;
 
     quillot::Run_history& history_;
     std::function<void(const std::string& id)> undo_run_;
-    // The id of each row's run, empty for a run that cannot be taken back.
-    std::vector<std::string> row_runs_;
+    std::vector<quillot::History_row> rows_;
     HWND window_ = nullptr;
     std::unique_ptr<Font> font_;
     bool showing_ = false;

@@ -44,4 +44,20 @@ std::vector<std::string> History_row_texts(const History_entry& entry)
                                   : std::string(ui_text::taken_back_words[static_cast<int>(entry.taken_back)])};
 }
 
+std::vector<History_row> History_rows(Run_history& history)
+{
+    std::vector<History_row> rows;
+    for (const History_entry& entry : history.Entries())
+        rows.push_back({entry.id, History_row_texts(entry), entry.Can_take_back()});
+    return rows;
+}
+
+std::size_t Row_of_run(const std::vector<History_row>& rows, std::string_view id)
+{
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (rows[row].id == id)
+            return row;
+    return 0;
+}
+
 }  // namespace quillot

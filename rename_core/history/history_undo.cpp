@@ -31,24 +31,23 @@ void Undo_newest_run(Run_window& window, File_system& file_system, Run_record& r
     for (const History_entry& entry : history.Entries()) {
         if (!Ctrl_z_stops_at(entry, history))
             continue;
-        if (entry.busy || entry.in_progress || !entry.readable) {
+        // A run going on in another window is the newest still: said, and
+        // taken back by the press after it ends, never passed over.
+        if (entry.in_progress)
+            throw Run_held_elsewhere_error(entry.folder_path);
+        if (entry.busy || !entry.readable) {
             history.Pass_over(entry.id);
             if (entry.busy)
                 throw Record_busy_error();
-            if (entry.in_progress)
-                throw Run_held_elsewhere_error(entry.folder_path);
             throw Unreadable_record_error(entry.folder_path);
         }
         // A stopped undo leaves the run to the next press; one that cannot
-        // read or hold the record leaves it to the history window, and one
-        // whose folder has gone to a later press once it is back: the next
-        // press of this window goes on to the run before it.
+        // read the record leaves it to the history window, and one whose
+        // folder has gone to a later press once it is back: the next press
+        // of this window goes on to the run before it.
         try {
             Undo_recorded_run(window, file_system, record, history, entry.id);
         } catch (const Unreadable_record_error&) {
-            history.Pass_over(entry.id);
-            throw;
-        } catch (const Run_held_elsewhere_error&) {
             history.Pass_over(entry.id);
             throw;
         } catch (const Folder_changed_error&) {

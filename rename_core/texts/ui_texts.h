@@ -163,6 +163,8 @@ inline constexpr std::string_view record_unreadable =
     "L'enregistrement de ce renommage est illisible : il ne peut pas être annulé";
 inline constexpr std::string_view run_held_elsewhere = "Ce renommage est en cours dans une autre fenêtre de Quillot";
 inline constexpr std::string_view no_such_run = "L'historique n'a pas de renommage ";
+inline constexpr std::string_view yes = "&Oui";
+inline constexpr std::string_view no = "&Non";
 inline constexpr std::string_view record_busy =
     "L'enregistrement de ce renommage est ouvert par un autre programme : il ne peut pas être annulé pour "
     "l'instant";

@@ -1038,6 +1038,38 @@ TEST_F(Run_history_test, RecordThatCannotBeWrittenRenamesNothingAndSaysWhere)
     EXPECT_EQ(folder.Names(), Names{"a_2009"});
 }
 
+// Ctrl+Z while another window's run goes on says so and takes nothing back;
+// once that run has ended, the next press takes it back, the newest, not
+// the window's own older run.
+TEST_F(Run_history_test, CtrlZAfterARunGoingOnElsewhereTakesBackThatRunOnceEnded)
+{
+    Temp_directory older;
+    older.Create_file("o_2009");
+    window.directory = older.path();
+    Run_recorded(history);
+    folder.Create_file("n_2009");
+    window.directory = folder.path();
+    Run_recorded(history);
+    const std::string newest = Restarted_history().Entries().at(0).id;
+    Run_history pressing = Restarted_history();
+    {
+        // Held as a window holds its record while its run lasts.
+        const std::unique_ptr<State_folder> other_window = Open_state_folder_at(state.path());
+        const std::unique_ptr<State_file> held = other_window->Open(newest, State_folder::Locking::now);
+        ASSERT_TRUE(held);
+        Recording_run_window pressed;
+        Run_record fresh;
+        EXPECT_THROW(Undo_newest_run(pressed, file_system, fresh, pressing), Run_held_elsewhere_error);
+        EXPECT_EQ(older.Names(), Names{"o_2010"});
+        EXPECT_EQ(folder.Names(), Names{"n_2010"});
+    }
+    Recording_run_window pressed;
+    Run_record fresh;
+    Undo_newest_run(pressed, file_system, fresh, pressing);
+    EXPECT_EQ(folder.Names(), Names{"n_2009"});
+    EXPECT_EQ(older.Names(), Names{"o_2010"});
+}
+
 TEST_F(Run_history_test, TwoWindowsRunningAtOnceBothLandInTheHistory)
 {
     folder.Create_file("a_2009");

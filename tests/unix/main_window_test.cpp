@@ -948,6 +948,46 @@ private slots:
         QCOMPARE(emptied.TreeView_runs->topLevelItemCount(), 0);
         QVERIFY(!emptied.Button_clear_history->isEnabled());
     }
+
+    // Return on a row takes that run back, never clears the history; the
+    // selection stays on that run, wherever its row now stands.
+    void history_window_return_takes_the_selected_run_back()
+    {
+        quillot::Run_history history;
+        history.Forget_all();
+        Temp_directory older;
+        older.Create_file("o_2009");
+        Temp_directory newer;
+        newer.Create_file("n_2009");
+        TForm1 form;
+        for (const Temp_directory* folder : {&older, &newer}) {
+            QVERIFY(Show_filled(form, Path_text(folder->path()), "2009", "2010"));
+            Box_answerer seen;
+            Press_run(form);
+        }
+        std::vector<std::string> taken_back;
+        TForm_history window(history, [&](const std::string& id) {
+            taken_back.push_back(id);
+            form.Undo_history_run(id);
+        });
+        QCOMPARE(window.TreeView_runs->topLevelItemCount(), 2);
+        QVERIFY(window.Button_undo_run->isDefault());
+        QVERIFY(!window.Button_clear_history->isDefault() && !window.Button_clear_history->autoDefault());
+        window.show();
+        window.TreeView_runs->setFocus();
+        window.TreeView_runs->setCurrentItem(window.TreeView_runs->topLevelItem(1));
+        const QString older_id = window.TreeView_runs->currentItem()->text(1);
+        {
+            Box_answerer seen;
+            QTest::keyClick(window.TreeView_runs, Qt::Key_Return);
+            QVERIFY(seen.text.startsWith(Text_of(quillot::ui_text::undo_message_text)));
+        }
+        QCOMPARE(taken_back.size(), std::size_t{1});
+        QVERIFY(older.Names() == (std::vector<std::string>{"o_2009"}));
+        QVERIFY(newer.Names() == (std::vector<std::string>{"n_2010"}));
+        QCOMPARE(window.TreeView_runs->topLevelItemCount(), 2);
+        QCOMPARE(window.TreeView_runs->currentItem()->text(1), older_id);
+    }
 };
 
 QTEST_MAIN(Main_window_test)
