@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,7 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
     Create_rule_options();
     Create_preview();
     Create_actions();
+    Follow_history();
     Name_for_assistive_technology();
     Connect_handlers();
     Set_tab_order();
@@ -319,9 +321,22 @@ void TForm1::Fit_in_work_area()
     move(fitted.left, fitted.top);
 }
 
+// What Ctrl+Z can take back, as the history now says: another window's run
+// or the terminal's counts as this window's own.
 void TForm1::Update_undo_action()
 {
-    Action_undo_run->setEnabled(runs_.Has_run_to_take_back());
+    if (runs_.Control().Idle())
+        Action_undo_run->setEnabled(runs_.Has_run_to_take_back());
+}
+
+// The state folder's records come and go with every window's runs.
+void TForm1::Follow_history()
+{
+    auto* watch = new QFileSystemWatcher(this);
+    const std::string folder = runs_.History().Shown_path();
+    if (!folder.empty())
+        watch->addPath(Text_of(folder));
+    connect(watch, &QFileSystemWatcher::directoryChanged, this, [this] { Update_undo_action(); });
 }
 
 void TForm1::DirectoryOutline1Change(QObject*)
@@ -376,8 +391,10 @@ void TForm1::End_program()
 // (a network folder, a stick), so it is read again.
 void TForm1::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         preview_->Read_again();
+        Update_undo_action();
+    }
     QWidget::changeEvent(event);
 }
 

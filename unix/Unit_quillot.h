@@ -98,6 +98,7 @@ protected:
 private:
     void Create_controls();
     void Fit_in_work_area();
+    void Follow_history();
     void Create_rule_options();
     void Create_preview();
     // The fields or the options changed: the list shows the preview again.

@@ -31,6 +31,7 @@ constexpr int help_glyph_height = 22;
 // The preview's worker has one ready; the watched folder changed.
 constexpr UINT preview_ready_message = WM_APP + 1;
 constexpr UINT folder_changed_message = WM_APP + 2;
+constexpr UINT history_changed_message = WM_APP + 3;
 constexpr UINT_PTR folder_changes_timer = 1;
 
 std::wstring Wide(std::string_view text)
@@ -154,6 +155,9 @@ void TForm1::Create_controls()
 void TForm1::Create_preview()
 {
     folder_watch_ = std::make_unique<Folder_watch>(window_, folder_changed_message);
+    // Another window's run, or the terminal's, enables Ctrl+Z here too.
+    history_watch_ = std::make_unique<Folder_watch>(window_, history_changed_message);
+    history_watch_->Watch(quillot::Wide_string_of(runs_.History().Shown_path()));
     preview_worker_ = std::make_unique<quillot::Preview_worker>(
         std::make_unique<quillot::Native_file_system>(),
         [this](std::shared_ptr<const quillot::Preview_shown> shown, unsigned request) {
@@ -353,6 +357,7 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
     case WM_NEXTDLGCTL: On_next_dialog_control(w, l); return 0;
     case preview_ready_message: On_preview_ready(); return 0;
     case folder_changed_message: On_folder_changed(); return 0;
+    case history_changed_message: Follow_history(); return 0;
     case WM_TIMER:
         if (w == folder_changes_timer)
             On_folder_changes_gathered();
@@ -450,10 +455,20 @@ void TForm1::On_activate(WORD state, bool minimized)
             focus_when_left_ = focus;
     } else if (!minimized) {
         Give_focus_back();
-        // The folder may have changed while the window was left.
+        // The folder may have changed while the window was left, and the
+        // history too.
         if (preview_worker_)
             preview_worker_->Read_again();
+        Follow_history();
     }
+}
+
+// What Ctrl+Z can take back, as the history now says: another window's run
+// or the terminal's counts as this window's own.
+void TForm1::Follow_history()
+{
+    if (runs_.Control().Idle())
+        run_to_take_back_ = runs_.Has_run_to_take_back();
 }
 
 void TForm1::Give_focus_back()
@@ -556,7 +571,8 @@ bool TForm1::Pre_translate(MSG& message)
         Report_errors([this] { SpeedButton2Click(SpeedButton2); });
         return true;
     } else if (key_down && message.wParam == 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
-               runs_.Control().Undo_shortcut_applies(Is_text_field(GetFocus()), run_to_take_back_)) {
+               (Follow_history(),
+                runs_.Control().Undo_shortcut_applies(Is_text_field(GetFocus()), run_to_take_back_))) {
         Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); });
         return true;
     }

@@ -83,6 +83,7 @@ private:
     LRESULT Handle_message(UINT message, WPARAM w, LPARAM l);
     void Create_controls();
     void Fit_in_work_area();
+    void Follow_history();
     void Lay_out(UINT dpi);
     void Order_for_keyboard();
     void Name_for_assistive_technology();
@@ -150,6 +151,7 @@ private:
     bool preview_in_list_ = true;
     std::string watched_directory_;
     std::unique_ptr<Folder_watch> folder_watch_;
+    std::unique_ptr<Folder_watch> history_watch_;
     quillot::Change_gathering folder_changes_;
     // Last: it ends, and hands nothing more, before the rest goes.
     std::unique_ptr<quillot::Preview_worker> preview_worker_;

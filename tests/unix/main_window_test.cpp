@@ -949,6 +949,30 @@ private slots:
         QVERIFY(!emptied.Button_clear_history->isEnabled());
     }
 
+    // A run another window makes (or the terminal) enables this window's
+    // Ctrl+Z: the window follows the history as it changes on disk.
+    void undo_follows_runs_made_elsewhere()
+    {
+        quillot::Run_history history;
+        history.Forget_all();
+        Temp_directory folder;
+        folder.Create_file("a_2009");
+        TForm1 watching;
+        QVERIFY(!watching.Action_undo_run->isEnabled());
+        {
+            TForm1 other;
+            QVERIFY(Show_filled(other, Path_text(folder.path()), "2009", "2010"));
+            Box_answerer seen;
+            Press_run(other);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watching.Action_undo_run->isEnabled(), 10000);
+        {
+            Box_answerer seen;
+            watching.Action_undo_run->trigger();
+        }
+        QVERIFY(folder.Names() == (std::vector<std::string>{"a_2009"}));
+    }
+
     // Return on a row takes that run back, never clears the history; the
     // selection stays on that run, wherever its row now stands.
     void history_window_return_takes_the_selected_run_back()
