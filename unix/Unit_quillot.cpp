@@ -211,9 +211,41 @@ void TForm1::Preview_fields_changed()
 void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
 {
     Label_preview->setText(Text_of(shown->line));
+    const bool shown_in_list = ListBox_file_found->model() == preview_list_;
+    // Where the user is in a whole preview; first rows that come alone
+    // leave the place to the whole preview that follows them.
+    if (shown_in_list && preview_list_->Shown() && preview_list_->Shown()->whole)
+        place_wanted_ = Place_in_shown_preview();
     preview_list_->Show(std::move(shown));
-    if (preview_in_list_ && runs_.Control().Idle() && ListBox_file_found->model() != preview_list_)
+    if (preview_in_list_ && runs_.Control().Idle() && !shown_in_list)
         ListBox_file_found->setModel(preview_list_);
+    if (shown_in_list)
+        Put_back(place_wanted_);
+}
+
+// The selected row and the first row in view of the preview shown, by name.
+quillot::Place_in_preview TForm1::Place_in_shown_preview() const
+{
+    if (ListBox_file_found->model() != preview_list_)
+        return {};
+    const auto row_of = [](const QModelIndex& index) {
+        return index.isValid() ? std::optional<std::size_t>(static_cast<std::size_t>(index.row())) : std::nullopt;
+    };
+    const quillot::Preview_shown* shown = preview_list_->Shown();
+    const QItemSelectionModel* selection = ListBox_file_found->selectionModel();
+    const bool selected = selection && selection->isSelected(ListBox_file_found->currentIndex());
+    return {selected ? quillot::Name_of_row(shown, row_of(ListBox_file_found->currentIndex())).value_or("") : "",
+            quillot::Name_of_row(shown, row_of(ListBox_file_found->indexAt(QPoint(0, 0)))).value_or("")};
+}
+
+void TForm1::Put_back(const quillot::Place_in_preview& place)
+{
+    const quillot::Preview_shown* shown = preview_list_->Shown();
+    if (const std::optional<std::size_t> row = quillot::Row_of_name(shown, place.selected))
+        ListBox_file_found->selectionModel()->setCurrentIndex(preview_list_->index(static_cast<int>(*row)),
+                                                              QItemSelectionModel::ClearAndSelect);
+    if (const std::optional<std::size_t> row = quillot::Row_of_name(shown, place.first_in_view))
+        ListBox_file_found->scrollTo(preview_list_->index(static_cast<int>(*row)), QAbstractItemView::PositionAtTop);
 }
 
 // The preview's rows are let go for as long as the run's show: a million of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/file_system.h"
+#include "rename_core/preview/preview_worker.h"
 #include "rename_core/run/window_runs.h"
 
 #include <QPointer>
@@ -98,6 +99,8 @@ protected:
 private:
     void Create_controls();
     void Fit_in_work_area();
+    quillot::Place_in_preview Place_in_shown_preview() const;
+    void Put_back(const quillot::Place_in_preview& place);
     void Follow_history();
     void Create_rule_options();
     void Create_preview();
@@ -140,6 +143,8 @@ private:
     Preview_list_model* preview_list_ = nullptr;
     Folder_preview* preview_ = nullptr;
     bool preview_in_list_ = true;
+    // The selected row and the first row in view of the last whole preview.
+    quillot::Place_in_preview place_wanted_;
     QPointer<QWidget> focus_before_run_;
     bool ending_ = false;
 };

@@ -156,6 +156,7 @@ void Preview_worker::Deliver_first_rows(const std::shared_ptr<const Folder_listi
     auto shown = std::make_shared<Preview_shown>();
     shown->listing = listing;
     shown->preview = std::move(*first);
+    shown->whole = false;
     shown->line = ui_text::preview_being_counted;
     deliver_(std::move(shown), request.number);
 }
@@ -192,6 +193,23 @@ std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const std::share
     shown->preview = std::move(*preview);
     shown->line = Preview_line(*listing, shown->preview);
     return shown;
+}
+
+std::optional<std::string> Name_of_row(const Preview_shown* shown, std::optional<std::size_t> row)
+{
+    if (!shown || !shown->listing || !row || *row >= shown->preview.Count())
+        return std::nullopt;
+    return std::string(shown->listing->Name(shown->preview.entries[*row]));
+}
+
+std::optional<std::size_t> Row_of_name(const Preview_shown* shown, const std::string& name)
+{
+    if (!shown || !shown->listing || name.empty())
+        return std::nullopt;
+    for (std::size_t row = 0; row < shown->preview.Count(); ++row)
+        if (shown->listing->Name(shown->preview.entries[row]) == name)
+            return row;
+    return std::nullopt;
 }
 
 }  // namespace quillot

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +24,22 @@ struct Preview_shown {
     std::shared_ptr<const Folder_listing> listing;  // null where the folder could not be read
     Preview preview;
     std::string line;
+    // False for the first rows that come alone.
+    bool whole = true;
 };
+
+// Where the user was in a shown preview, by names: the selected row's and
+// the first row in view's, so that a preview made again (the folder read
+// again, the window back) puts both back where they still are.
+struct Place_in_preview {
+    std::string selected;
+    std::string first_in_view;
+};
+
+// The listed name of a row, and the row of a listed name; nothing where
+// there is none.
+std::optional<std::string> Name_of_row(const Preview_shown* shown, std::optional<std::size_t> row);
+std::optional<std::size_t> Row_of_name(const Preview_shown* shown, const std::string& name);
 
 // Works out the preview of what "Lancer" would do as the window's fields
 // change, never on the window's thread. The folder is read once per folder

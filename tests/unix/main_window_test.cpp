@@ -949,6 +949,32 @@ private slots:
         QVERIFY(!emptied.Button_clear_history->isEnabled());
     }
 
+    // Another program touches the folder: the preview read again keeps the
+    // selected row and the first row in view, by their names, where they
+    // still are.
+    void preview_read_again_keeps_the_selection_and_the_view()
+    {
+        Temp_directory folder;
+        for (int index = 0; index < 600; ++index)
+            folder.Create_file("f" + std::to_string(1000 + index) + "_2009");
+        TForm1 form;
+        form.show();
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        QTRY_COMPARE(form.Label_preview->text(), QString("600 fichiers seront renommés"));
+        QAbstractItemView* list = form.ListBox_file_found;
+        const QAbstractItemModel* model = list->model();
+        list->scrollTo(model->index(450, 0), QAbstractItemView::PositionAtTop);
+        list->selectionModel()->setCurrentIndex(model->index(460, 0), QItemSelectionModel::ClearAndSelect);
+        const QString selected = model->index(460, 0).data().toString();
+        const QString first = list->indexAt(QPoint(0, 0)).data().toString();
+
+        folder.Create_file("a_new_2009");
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label_preview->text(), QString("601 fichiers seront renommés"), 5000);
+        QCOMPARE(list->currentIndex().data().toString(), selected);
+        QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+        QCOMPARE(list->indexAt(QPoint(0, 0)).data().toString(), first);
+    }
+
     // A run another window makes (or the terminal) enables this window's
     // Ctrl+Z: the window follows the history as it changes on disk.
     void undo_follows_runs_made_elsewhere()

@@ -21,6 +21,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     void Show(std::shared_ptr<const quillot::Preview_shown> shown);
+    const quillot::Preview_shown* Shown() const { return shown_.get(); }
 
 private:
     QString Text(std::size_t row) const;

@@ -66,14 +66,48 @@ void Found_list::Set_dpi(UINT dpi)
 
 void Found_list::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
 {
+    // Where the user is in a whole preview; first rows that come alone
+    // leave the place to the whole preview that follows them.
+    const bool showed_preview = preview_ != nullptr;
+    if (showed_preview && preview_->whole)
+        place_wanted_ = Place_in_view();
     preview_ = std::move(shown);
     // A keystroke mostly keeps the count: the rows are then only drawn
     // again (under wine, setting the count costs some 15 ms each time,
     // the scroll bar drawn again with it).
     const int count = static_cast<int>(preview_->preview.Count());
     if (ListView_GetItemCount(list_) != count)
-        ListView_SetItemCountEx(list_, count, 0);
+        ListView_SetItemCountEx(list_, count, LVSICF_NOSCROLL);
+    if (showed_preview)
+        Put_back(place_wanted_);
     InvalidateRect(list_, nullptr, TRUE);
+}
+
+quillot::Place_in_preview Found_list::Place_in_view() const
+{
+    const auto row_of = [](int row) { return row >= 0 ? std::optional<std::size_t>(row) : std::nullopt; };
+    const int selected = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+    const int top = ListView_GetItemCount(list_) > 0 ? ListView_GetTopIndex(list_) : -1;
+    return {quillot::Name_of_row(preview_.get(), row_of(selected)).value_or(""),
+            quillot::Name_of_row(preview_.get(), row_of(top)).value_or("")};
+}
+
+void Found_list::Put_back(const quillot::Place_in_preview& place)
+{
+    if (const std::optional<std::size_t> row = quillot::Row_of_name(preview_.get(), place.selected)) {
+        const int selected = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+        if (selected != static_cast<int>(*row)) {
+            ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            ListView_SetItemState(list_, static_cast<int>(*row), LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+        }
+    }
+    if (const std::optional<std::size_t> row = quillot::Row_of_name(preview_.get(), place.first_in_view)) {
+        const int top = ListView_GetTopIndex(list_);
+        RECT item{};
+        if (top != static_cast<int>(*row) && ListView_GetItemRect(list_, 0, &item, LVIR_BOUNDS))
+            ListView_Scroll(list_, 0, (static_cast<int>(*row) - top) * (item.bottom - item.top));
+    }
 }
 
 void Found_list::Show_run_rows()

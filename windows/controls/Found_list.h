@@ -69,6 +69,8 @@ private:
     void Fill_row(NMLVDISPINFOW& info);
     void Fill_preview_row(NMLVDISPINFOW& info);
     std::string Preview_tip_of(std::size_t row) const;
+    quillot::Place_in_preview Place_in_view() const;
+    void Put_back(const quillot::Place_in_preview& place);
 
     HWND list_;
     HIMAGELIST marks_ = nullptr;
@@ -79,4 +81,6 @@ private:
     std::optional<std::size_t> failed_row_;
     std::wstring row_text_;  // what the list is shown of the row it asked for last
     std::shared_ptr<const quillot::Preview_shown> preview_;
+    // The selected row and the first row in view of the last whole preview.
+    quillot::Place_in_preview place_wanted_;
 };
