@@ -75,6 +75,15 @@ public:
     };
     Kept_dates& Dates() const { return *dates_; }
 
+    // Its files' entries in the natural order of their names, for the
+    // counter: made by the first preview that asks, kept with the listing,
+    // so that the next keystroke sorts no name.
+    struct Kept_order {
+        std::mutex lock;
+        std::optional<std::vector<std::uint32_t>> entries;
+    };
+    Kept_order& Order() const { return *order_; }
+
 private:
     std::string directory_;
     Packed_names names_;  // flagged: a folder
@@ -84,6 +93,7 @@ private:
     // Read once with the folder: every keystroke looks names up in it.
     Name_set names_index_;
     std::shared_ptr<Kept_dates> dates_ = std::make_shared<Kept_dates>();
+    std::shared_ptr<Kept_order> order_ = std::make_shared<Kept_order>();
 };
 
 }  // namespace quillot

@@ -246,19 +246,47 @@ private:
     std::optional<File_dates> dates_;
 };
 
+// The listing's files in natural order, sorted once per listing; null when
+// cancelled meanwhile (the next preview sorts them).
+const std::vector<std::uint32_t>* Files_in_order(const Folder_listing& listing, const std::atomic<bool>& cancelled)
+{
+    Folder_listing::Kept_order& kept = listing.Order();
+    const std::lock_guard lock(kept.lock);
+    if (kept.entries)
+        return &*kept.entries;
+    std::vector<std::uint32_t> files;
+    std::vector<std::string_view> names;
+    for (std::uint32_t entry = 0; entry < listing.Count(); ++entry)
+        if (!listing.Is_directory(entry)) {
+            files.push_back(entry);
+            names.push_back(listing.Name(entry));
+        }
+    std::optional<std::vector<std::uint32_t>> order =
+        Natural_order_while_answering(names, [&] { return Is_cancelled(cancelled); });
+    if (!order)
+        return nullptr;
+    for (std::uint32_t& index : *order)
+        index = files[index];
+    kept.entries = std::move(*order);
+    return &*kept.entries;
+}
+
 }  // namespace
 
 std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& listing, const Rename_rule& rule,
                                                         File_system& file_system, const std::atomic<bool>& cancelled)
 {
     Listing_dates dates(listing, file_system, rule.Needs());
+    const std::vector<std::uint32_t>* in_order = rule.Needs().place ? Files_in_order(listing, cancelled) : nullptr;
+    if (rule.Needs().place && !in_order)
+        return std::nullopt;
     return Facts_of_files(
         rule, listing.Count(),
         [&](std::size_t entry) {
             return listing.Is_directory(entry) ? std::nullopt : std::optional(listing.Name(entry));
         },
         [&](std::size_t entry, const Facts_needed&, Name_facts& facts) { dates.Tell(entry, facts); },
-        [&] { return Is_cancelled(cancelled); });
+        [&] { return Is_cancelled(cancelled); }, in_order);
 }
 
 std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_rule& rule,

@@ -140,6 +140,12 @@ void Preview_worker::Join_applications(bool all)
     });
 }
 
+namespace {
+
+constexpr std::size_t rows_shown_first = 256;
+
+}  // namespace
+
 // The rows a window shows at once, and many more, are handed over before
 // the rest is decided: a million rows take a readdir's time, the first ones
 // a few microseconds. Not with names made from facts: the counter's order
@@ -147,7 +153,6 @@ void Preview_worker::Join_applications(bool all)
 void Preview_worker::Deliver_first_rows(const std::shared_ptr<const Folder_listing>& listing, const Rename_rule& rule,
                                         const Request& request, const std::atomic<bool>& cancelled) const
 {
-    constexpr std::size_t rows_shown_first = 256;
     if (listing->Count() <= rows_shown_first)
         return;
     std::optional<Preview> first = Make_preview(*listing, rule, *file_system_, cancelled, nullptr, rows_shown_first);
@@ -156,6 +161,18 @@ void Preview_worker::Deliver_first_rows(const std::shared_ptr<const Folder_listi
     auto shown = std::make_shared<Preview_shown>();
     shown->listing = listing;
     shown->preview = std::move(*first);
+    shown->whole = false;
+    shown->line = ui_text::preview_being_counted;
+    deliver_(std::move(shown), request.number);
+}
+
+// Names made from facts wait for the whole folder's: the line says at once
+// that they are being counted, in place of the last rule's.
+void Preview_worker::Deliver_counting(const std::shared_ptr<const Folder_listing>& listing,
+                                      const Request& request) const
+{
+    auto shown = std::make_shared<Preview_shown>();
+    shown->listing = listing;
     shown->whole = false;
     shown->line = ui_text::preview_being_counted;
     deliver_(std::move(shown), request.number);
@@ -181,6 +198,8 @@ std::shared_ptr<const Preview_shown> Preview_worker::Make_shown(const std::share
     }
     if (!rule->Needs().Any())
         Deliver_first_rows(listing, *rule, request, cancelled);
+    else if (listing->Count() > rows_shown_first)
+        Deliver_counting(listing, request);
     std::optional<std::vector<Name_facts>> facts;
     if (rule->Needs().Any()) {
         facts = Facts_of_listing(*listing, *rule, *file_system_, cancelled);

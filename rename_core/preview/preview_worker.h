@@ -94,6 +94,7 @@ private:
     void Apply(const Request& request, std::shared_ptr<std::atomic<bool>> cancelled);
     void Deliver_first_rows(const std::shared_ptr<const Folder_listing>& listing, const Rename_rule& rule,
                             const Request& request, const std::atomic<bool>& cancelled) const;
+    void Deliver_counting(const std::shared_ptr<const Folder_listing>& listing, const Request& request) const;
     std::shared_ptr<const Preview_shown> Make_shown(const std::shared_ptr<const Folder_listing>& listing,
                                                     const Request& request, const std::atomic<bool>& cancelled) const;
     void Join_applications(bool all);

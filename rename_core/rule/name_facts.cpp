@@ -18,18 +18,17 @@ namespace {
 // run answers the desktop there, at most every few milliseconds.
 constexpr std::size_t names_between_looks = 256;
 
-// The places, worked out on a thread of its own while the caller's side
-// answers now and then: sorting a hundred thousand names takes longer than
-// a frame. Nothing when cancelled said so meanwhile.
-std::optional<std::vector<std::uint32_t>> Places_while_answering(const std::vector<std::string_view>& names,
-                                                                 const std::function<bool()>& cancelled)
+// Worked out on a thread of its own while the caller's side answers now
+// and then: sorting a hundred thousand names takes longer than a frame.
+// Nothing when cancelled said so meanwhile.
+template <typename Work>
+std::optional<std::vector<std::uint32_t>> While_answering(Work work, const std::function<bool()>& cancelled)
 {
-    std::future<std::vector<std::uint32_t>> places =
-        std::async(std::launch::async, [&names] { return Natural_places(names); });
+    std::future<std::vector<std::uint32_t>> result = std::async(std::launch::async, work);
     bool stop = false;
-    while (places.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+    while (result.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
         stop = cancelled() || stop;
-    std::vector<std::uint32_t> made = places.get();
+    std::vector<std::uint32_t> made = result.get();
     if (stop)
         return std::nullopt;
     return made;
@@ -66,10 +65,16 @@ bool Dates_while_answering(const std::vector<std::size_t>& found, const Facts_ne
 
 }  // namespace
 
+std::optional<std::vector<std::uint32_t>> Natural_order_while_answering(const std::vector<std::string_view>& names,
+                                                                        const std::function<bool()>& cancelled)
+{
+    return While_answering([&names] { return Indexes_in_natural_order(names); }, cancelled);
+}
+
 std::optional<std::vector<Name_facts>> Facts_of_files(
     const Rename_rule& rule, std::size_t count,
     const std::function<std::optional<std::string_view>(std::size_t)>& name_of, const Dates_of& dates_of,
-    const std::function<bool()>& cancelled)
+    const std::function<bool()>& cancelled, const std::vector<std::uint32_t>* in_order)
 {
     const Facts_needed needed = rule.Needs();
     std::vector<Name_facts> facts(count);
@@ -92,8 +97,17 @@ std::optional<std::vector<Name_facts>> Facts_of_files(
         found.push_back(index);
         names.push_back(*name);
     }
-    if (needed.place) {
-        const std::optional<std::vector<std::uint32_t>> places = Places_while_answering(names, cancelled);
+    if (needed.place && in_order) {
+        std::vector<bool> is_found(count, false);
+        for (const std::size_t index : found)
+            is_found[index] = true;
+        std::uint32_t place = 0;
+        for (const std::uint32_t index : *in_order)
+            if (is_found[index])
+                facts[index].place = place++;
+    } else if (needed.place) {
+        const std::optional<std::vector<std::uint32_t>> places =
+            While_answering([&names] { return Natural_places(names); }, cancelled);
         if (!places)
             return std::nullopt;
         for (std::size_t index = 0; index < found.size(); ++index)

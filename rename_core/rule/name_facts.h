@@ -47,9 +47,17 @@ using Dates_of = std::function<void(std::size_t index, const Facts_needed& neede
 // hundred names, then every 2 ms while the names are sorted on a thread of
 // their own and the dates read by a few: dates_of is called from those
 // threads, several at once, each time for another index.
+// in_order, where given, holds every entry with a name in the natural order
+// of the names, made once for many rules: the places are then counted along
+// it, and no name is sorted again.
 std::optional<std::vector<Name_facts>> Facts_of_files(
     const Rename_rule& rule, std::size_t count,
     const std::function<std::optional<std::string_view>(std::size_t)>& name_of, const Dates_of& dates_of,
-    const std::function<bool()>& cancelled);
+    const std::function<bool()>& cancelled, const std::vector<std::uint32_t>* in_order = nullptr);
+
+// The names' indexes in their natural order, sorted on a thread of its own
+// while cancelled is asked every 2 ms; nothing when it said so.
+std::optional<std::vector<std::uint32_t>> Natural_order_while_answering(const std::vector<std::string_view>& names,
+                                                                        const std::function<bool()>& cancelled);
 
 }  // namespace quillot

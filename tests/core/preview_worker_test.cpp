@@ -260,5 +260,47 @@ TEST(Preview_worker_first_rows_test, FirstRowsComeBeforeTheRestIsDecided)
     EXPECT_EQ(delivered.back()->line, std::to_string(files) + std::string(ui_text::files_will_be_renamed));
 }
 
+// Ticking names made from facts over a large folder: the line says at once
+// that the files are being counted, in place of the last rule's; the rows
+// follow with the facts. The counter's order, sorted once with the
+// listing, numbers the files of another search as a sort of its own would.
+TEST(Preview_worker_first_rows_test, CounterSaysItCountsAtOnceAndSortsTheListingOnce)
+{
+    Temp_directory folder;
+    constexpr int files = 300;
+    for (int file = 0; file < files; ++file)
+        folder.Create_file((file % 2 ? "b" : "a") + std::to_string(file) + "_2009");
+    std::mutex mutex;
+    std::condition_variable came;
+    std::vector<std::shared_ptr<const Preview_shown>> delivered;
+    Preview_worker worker(std::make_unique<Native_file_system>(),
+                          [&](std::shared_ptr<const Preview_shown> shown, unsigned) {
+                              const std::lock_guard lock(mutex);
+                              delivered.push_back(std::move(shown));
+                              came.notify_all();
+                          });
+    worker.Set_folder(folder.path());
+    worker.Set_rule("_2009", "_{n}", {.fields = true});
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(came.wait_for(lock, 60s, [&] { return delivered.size() == 2; }));
+    EXPECT_EQ(delivered.front()->line, ui_text::preview_being_counted);
+    EXPECT_EQ(delivered.front()->preview.Count(), 0u);
+    EXPECT_FALSE(delivered.front()->whole);
+    EXPECT_EQ(delivered.back()->preview.Count(), static_cast<std::size_t>(files));
+
+    const Folder_listing& listing = *delivered.back()->listing;
+    ASSERT_TRUE(listing.Order().entries.has_value()) << "the order is kept with the listing";
+    const Rename_rule rule("b", "c{n}", {.fields = true});
+    Native_file_system file_system;
+    const std::atomic<bool> not_cancelled{false};
+    const std::optional<std::vector<Name_facts>> kept = Facts_of_listing(listing, rule, file_system, not_cancelled);
+    const std::optional<std::vector<Name_facts>> sorted = Facts_of_files(
+        rule, listing.Count(), [&](std::size_t entry) { return std::optional(listing.Name(entry)); },
+        [](std::size_t, const Facts_needed&, Name_facts&) {}, [] { return false; });
+    ASSERT_TRUE(kept && sorted);
+    for (std::size_t entry = 0; entry < listing.Count(); ++entry)
+        EXPECT_EQ((*kept)[entry].place, (*sorted)[entry].place) << listing.Name(entry);
+}
+
 }  // namespace
 }  // namespace quillot
