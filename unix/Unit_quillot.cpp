@@ -27,10 +27,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
@@ -211,6 +213,8 @@ void TForm1::Preview_fields_changed()
 void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
 {
     Label_preview->setText(Text_of(shown->line));
+    // A long reason is read whole in the tip, where the line is cut.
+    Label_preview->setToolTip(Text_of(shown->line));
     const bool shown_in_list = ListBox_file_found->model() == preview_list_;
     // Where the user is in a whole preview; first rows that come alone
     // leave the place to the whole preview that follows them.
@@ -275,9 +279,22 @@ void TForm1::Create_actions()
     Action_undo_run->setEnabled(runs_.History().Has_runs());
 
     Action_history = new QAction(Text_of(quillot::ui_text::history_command), this);
+    // The history has a key of its own, and the list's menu opens by
+    // Shift+F10 as by the Menu key.
+    Action_history->setShortcut(QKeySequence(Text_of(quillot::ui_text::history_shortcut).replace("Maj", "Shift")));
+    Action_history->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action_history);
     ListBox_file_found->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListBox_file_found->addAction(Action_undo_run);
     ListBox_file_found->addAction(Action_history);
+    auto* menu_key =
+        new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ListBox_file_found, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(menu_key, &QShortcut::activated, this, [this] {
+        const QRect row = ListBox_file_found->visualRect(ListBox_file_found->currentIndex());
+        QMenu::exec(ListBox_file_found->actions(),
+                    ListBox_file_found->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint()), nullptr,
+                    ListBox_file_found);
+    });
 }
 
 // Names that a screen reader says; the labels are tied to their fields
@@ -421,6 +438,15 @@ void TForm1::End_program()
 
 // Back in the window, the folder may have changed while nothing watched it
 // (a network folder, a stick), so it is read again.
+// The preview's line takes the window's width: a long reason reads as far
+// as the window goes.
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    if (Label_preview)
+        Label_preview->resize(std::max(width() - 2 * Label_preview->x(), 782), Label_preview->height());
+    QWidget::resizeEvent(event);
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

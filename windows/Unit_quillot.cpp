@@ -16,6 +16,8 @@
 #include "windows/resource.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -371,6 +373,7 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
     case WM_DROPFILES: On_drop_files(reinterpret_cast<HDROP>(w)); return 0;
     case WM_CONTEXTMENU: On_context_menu(reinterpret_cast<HWND>(w), {GET_X_LPARAM(l), GET_Y_LPARAM(l)}); return 0;
     case WM_DPICHANGED: On_dpi_changed(HIWORD(w), *reinterpret_cast<const RECT*>(l)); return 0;
+    case WM_SIZE: Widen_preview_line(LOWORD(l)); return 0;
     case WM_CTLCOLORSTATIC: return Label_colours(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l) == Label11);
     case WM_DRAWITEM: On_draw_item(*reinterpret_cast<const DRAWITEMSTRUCT*>(l)); return TRUE;
     case WM_SETCURSOR:
@@ -516,10 +519,26 @@ void TForm1::On_context_menu(HWND control, POINT at)
     HMENU menu = CreatePopupMenu();
     const UINT state = runs_.Control().Idle() && run_to_take_back_ ? MF_ENABLED : MF_GRAYED;
     AppendMenuW(menu, MF_STRING | state, IDM_UNDO_RUN, Wide(quillot::ui_text::undo_command).c_str());
-    AppendMenuW(menu, MF_STRING | (runs_.Control().Idle() ? MF_ENABLED : MF_GRAYED), IDM_HISTORY,
-                Wide(quillot::ui_text::history_command).c_str());
+    AppendMenuW(
+        menu, MF_STRING | (runs_.Control().Idle() ? MF_ENABLED : MF_GRAYED), IDM_HISTORY,
+        Wide(std::string(quillot::ui_text::history_command) + "\t" + std::string(quillot::ui_text::history_shortcut))
+            .c_str());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
     DestroyMenu(menu);
+}
+
+// The preview's line takes the window's width: a long reason reads as far
+// as the window goes.
+void TForm1::Widen_preview_line(int client_width)
+{
+    if (!Label_preview)
+        return;
+    RECT bounds{};
+    GetWindowRect(Label_preview, &bounds);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&bounds), 2);
+    const int designed = MulDiv(main_layout::label_preview.width, static_cast<int>(Dpi_of(window_)), 96);
+    SetWindowPos(Label_preview, nullptr, 0, 0, std::max(client_width - 2 * static_cast<int>(bounds.left), designed),
+                 bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::On_dpi_changed(UINT dpi, const RECT& suggested)
@@ -569,6 +588,10 @@ bool TForm1::Pre_translate(MSG& message)
             return true;
     } else if (key_down && message.wParam == VK_F1) {
         Report_errors([this] { SpeedButton2Click(SpeedButton2); });
+        return true;
+    } else if (key_down && message.wParam == 'H' && (GetKeyState(VK_CONTROL) & 0x8000) &&
+               (GetKeyState(VK_SHIFT) & 0x8000) && runs_.Control().Idle()) {
+        Report_errors([this] { Action_historyTriggered(ListBox_file_found->hwnd()); });
         return true;
     } else if (key_down && message.wParam == 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
                (Follow_history(),

@@ -84,6 +84,7 @@ private:
     void Create_controls();
     void Fit_in_work_area();
     void Follow_history();
+    void Widen_preview_line(int client_width);
     void Lay_out(UINT dpi);
     void Order_for_keyboard();
     void Name_for_assistive_technology();

@@ -128,7 +128,7 @@ bool Rename_row(Run_window& window, Open_folder& folder, Run_record& record, std
         return false;
     if (!Is_acceptable_new_name(*new_name)) {
         window.Found_failed(index);
-        throw Io_error(io_code::invalid_file_name);
+        throw Failure_on_file(Io_error(io_code::invalid_file_name), name, *new_name);
     }
     if (*new_name != name) {
         Rename_or_point_at(window, folder, index, name, *new_name);

@@ -42,6 +42,14 @@ std::string Plain_words_of_failure(int code, std::string_view name, std::string_
     case io_code::counter_too_wide:
         return std::string(ui_text::counter_of) + ui_text::Quoted(name) + std::string(ui_text::would_be_too_wide);
     case io_code::not_a_regular_file: return ui_text::Quoted(name) + std::string(ui_text::is_not_a_regular_file);
+    case io_code::invalid_file_name:
+        if (new_name.empty())
+            return {};
+        // Names no system takes for a file's own, refused before asking it.
+        if (new_name == "." || new_name == ".." || new_name.find('/') != std::string_view::npos)
+            return ui_text::Quoted(new_name) + std::string(ui_text::is_no_file_name);
+        return ui_text::Quoted(new_name) + std::string(ui_text::is_a_name_the_system_refuses);
+    case io_code::sharing_violation: return ui_text::Quoted(name) + std::string(ui_text::is_held_by_another_program);
     default: return {};
     }
 }

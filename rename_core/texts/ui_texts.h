@@ -57,6 +57,7 @@ inline constexpr std::string_view new_name_column = "Nouveau nom";
 
 // The history of runs, and its window.
 inline constexpr std::string_view history_command = "Historique des renommages…";
+inline constexpr std::string_view history_shortcut = "Ctrl+Maj+H";
 inline constexpr std::string_view history_window_caption = "Historique des renommages";
 inline constexpr std::string_view history_list_name = "Renommages";
 inline constexpr std::string_view undo_this_run = "Annuler ce renommage";
@@ -117,6 +118,18 @@ inline constexpr std::string_view is_no_date = " n'est pas une date";
 inline constexpr std::string_view counter_of = "Le compteur de ";
 inline constexpr std::string_view would_be_negative = " serait négatif";
 inline constexpr std::string_view would_be_too_wide = " aurait plus de 18 chiffres";
+#ifdef _WIN32
+inline constexpr std::string_view is_a_name_the_system_refuses =
+    " est un nom que Windows refuse : un nom réservé (CON, NUL, COM1…), un point ou une espace à la fin, ou un "
+    "caractère interdit";
+#else
+inline constexpr std::string_view is_a_name_the_system_refuses =
+    " est un nom que ce système de fichiers refuse (un caractère qu'il ne connaît pas)";
+#endif
+inline constexpr std::string_view is_no_file_name =
+    " ne peut pas être le nom d'un fichier dans son répertoire (« . », « .. » ou un nom avec « / »)";
+inline constexpr std::string_view is_held_by_another_program =
+    " est ouvert par un autre programme, qui ne le partage pas : fermez-le, puis lancez à nouveau";
 inline constexpr std::string_view is_not_a_regular_file =
     " n'est pas un fichier ordinaire (un tube, une socket, un périphérique) : rien n'y est lu";
 

@@ -28,6 +28,29 @@ TEST(Io_error, MessageIsChosenByCode)
     }
 }
 
+// After the table's message, the box names the file and says why where the
+// code alone does not: a name taken, too long, refused by the system, a file
+// another program holds.
+TEST(Io_error, FailureOnAFileNamesItAndSaysWhy)
+{
+    struct Case {
+        int code;
+        std::string first_line;
+        std::string plain_start;
+    };
+    const Case cases[] = {
+        {io_code::already_exists, "Erreur E/S 183", "« b_2010 » existe déjà"},
+        {io_code::name_too_long, "Erreur E/S 206", "Le nouveau nom de « a_2009 » serait trop long"},
+        {io_code::invalid_file_name, "Nom de fichier incorrect", "« b_2010 » est un nom que"},
+        {io_code::sharing_violation, "Erreur E/S 32", "« a_2009 » est ouvert par un autre programme"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Failure_on_file(Io_error(c.code), "a_2009", "b_2010").what();
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line) << c.code;
+        EXPECT_TRUE(text.substr(text.find('\n') + 1).starts_with(c.plain_start)) << text;
+    }
+}
+
 TEST(Io_error, ReportTextGetsClosingPeriod)
 {
     const std::pair<std::string_view, std::string_view> table[] = {

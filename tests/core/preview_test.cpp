@@ -287,7 +287,8 @@ TEST(Preview_test, LineSaysHowManyAndWhereTheRunWouldStop)
     EXPECT_EQ(line_of(Rename_rule("a", "B")),
               "1 fichier sera renommé, puis le renommage s'arrêtera : « B2 » existe déjà (2 fichiers non atteints)");
     EXPECT_EQ(line_of(Rename_rule("a4", "..")),
-              "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : Nom de fichier incorrect");
+              "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : « .. » ne peut pas être le nom d'un "
+              "fichier dans son répertoire (« . », « .. » ou un nom avec « / »)");
     EXPECT_EQ(line_of(Rename_rule("a", std::string(5000, 'x'), Rule_options{.every_occurrence = true})),
               "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : Le nouveau nom de « a1 » serait trop "
               "long (3 fichiers non atteints)");
