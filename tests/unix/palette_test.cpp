@@ -51,9 +51,10 @@ private slots:
                 for (QLabel* label : window->findChildren<QLabel*>()) {
                     if (label->text().isEmpty())
                         continue;
-                    const double contrast = Contrast_ratio(label->palette().color(QPalette::WindowText),
-                                                           window->palette().color(QPalette::Window));
-                    QVERIFY2(contrast >= readable_contrast,
+                    const double contrast =
+                        quillot::Contrast_ratio(Rgb_of(label->palette().color(QPalette::WindowText)),
+                                                Rgb_of(window->palette().color(QPalette::Window)));
+                    QVERIFY2(contrast >= quillot::readable_contrast,
                              qPrintable(label->text() + ": " + QString::number(contrast)));
                 }
             }
@@ -65,9 +66,9 @@ private slots:
 
     void contrast_ratio_is_wcag()
     {
-        QCOMPARE(qRound(Contrast_ratio(Qt::black, Qt::white) * 10), 210);
-        QCOMPARE(Contrast_ratio(Qt::gray, Qt::gray), 1.0);
-        QVERIFY(Contrast_ratio(navy_colour, QColor(0xF0, 0xF0, 0xF0)) > 12);
+        QCOMPARE(qRound(quillot::Contrast_ratio({0, 0, 0}, {255, 255, 255}) * 10), 210);
+        QCOMPARE(quillot::Contrast_ratio({128, 128, 128}, {128, 128, 128}), 1.0);
+        QVERIFY(quillot::Contrast_ratio(Rgb_of(navy_colour), {0xF0, 0xF0, 0xF0}) > 12);
     }
 };
 

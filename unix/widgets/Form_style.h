@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_core/session/readable_colour.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -16,12 +18,8 @@ QFont Ms_sans_serif_font(int pixel_height);
 
 // The credit lines' own colour, where the user's theme leaves it readable.
 inline const QColor navy_colour{0x00, 0x00, 0x80};
-// The least contrast between a text and its background that reads well
-// (WCAG 2, normal text).
-inline constexpr double readable_contrast = 4.5;
-
-// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
-double Contrast_ratio(const QColor& one, const QColor& other);
+// A Qt colour as the engine's colour rules take it.
+quillot::Rgb Rgb_of(const QColor& colour);
 
 // A label at its place in the window; it grows to fit its text but never
 // shrinks, so that no caption is cut where the fallback font is wider than

@@ -1,5 +1,7 @@
 #include "windows/controls/Label_colours.h"
 
+#include "rename_core/session/readable_colour.h"
+
 namespace {
 
 constexpr COLORREF navy = RGB(0, 0, 128);
@@ -12,11 +14,19 @@ bool High_contrast()
            (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
+quillot::Rgb Rgb_of(COLORREF colour)
+{
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
 }  // namespace
 
 LRESULT Label_colours(HDC context, bool credit_line)
 {
     SetBkColor(context, GetSysColor(COLOR_BTNFACE));
-    SetTextColor(context, credit_line && !High_contrast() ? navy : GetSysColor(COLOR_WINDOWTEXT));
+    // The credit line's navy only where it reads on the user's face colour:
+    // dark custom colours (high contrast off) get their own text colour.
+    const bool navy_reads = quillot::Reads_on(Rgb_of(navy), Rgb_of(GetSysColor(COLOR_BTNFACE))) && !High_contrast();
+    SetTextColor(context, credit_line && navy_reads ? navy : GetSysColor(COLOR_WINDOWTEXT));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
