@@ -65,8 +65,7 @@ TEST(Date_taken_test, DateTakenFromThePicturesOwnMetadata)
         {"invalid original, valid digitized",
          Jpeg_with_exif({{0x9003, "2023:13:45 99:99:99"}, {0x9004, "2023:05:01 14:32:10"}}),
          {may_first, 0}},
-#ifndef _WIN32
-        // In XMP only: the Windows build's Exiv2 has no XMP parser yet.
+        // In XMP only.
         {"xmp exif original", Jpeg_with_xmp("exif:DateTimeOriginal='2023-05-01T14:32:10.123+02:00'"), {may_first, 0}},
         {"xmp photoshop created", Jpeg_with_xmp("photoshop:DateCreated='2023-05-01T14:32:10Z'"), {may_first, 0}},
         {"xmp photoshop created, a day", Jpeg_with_xmp("photoshop:DateCreated='2023-05-01'"), {may_first_midnight, 0}},
@@ -74,6 +73,11 @@ TEST(Date_taken_test, DateTakenFromThePicturesOwnMetadata)
         {"xmp original before create date",
          Jpeg_with_xmp("xmp:CreateDate='2020-01-01T00:00:00' exif:DateTimeOriginal='2023-05-01T14:32:10'"),
          {may_first, 0}},
+#ifdef _WIN32
+        // Built without Debian's flags, Exiv2 drops a date property it
+        // cannot read as a date: no date, refused all the same.
+        {"xmp garbage", Jpeg_with_xmp("xmp:CreateDate='hier'"), {0, io_code::no_date_taken}},
+#else
         {"xmp garbage", Jpeg_with_xmp("xmp:CreateDate='hier'"), {0, io_code::bad_date_taken}},
 #endif
     };
