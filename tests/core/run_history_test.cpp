@@ -1044,13 +1044,7 @@ TEST_F(Run_history_test, RecordThatCannotBeWrittenRenamesNothingAndSaysWhere)
 TEST_F(Run_history_test, CtrlZAfterARunGoingOnElsewhereTakesBackThatRunOnceEnded)
 {
     Temp_directory older;
-    older.Create_file("o_2009");
-    window.directory = older.path();
-    Run_recorded(history);
-    folder.Create_file("n_2009");
-    window.directory = folder.path();
-    Run_recorded(history);
-    const std::string newest = Restarted_history().Entries().at(0).id;
+    const std::string newest = Run_in_older_then_in_folder(older);
     Run_history pressing = Restarted_history();
     {
         // Held as a window holds its record while its run lasts.
