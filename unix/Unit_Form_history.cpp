@@ -6,9 +6,11 @@
 #include "unix/widgets/Text_bytes.h"
 
 #include <QDialogButtonBox>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +61,18 @@ TForm_history::TForm_history(quillot::Run_history& history, std::function<void(c
     connect(Button_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(TreeView_runs, &QTreeWidget::currentItemChanged, this, [this] { Update_buttons(); });
     Show_runs();
+    // Runs of other windows and of the terminal start, end and are taken
+    // back while this window is open: it shows them as they change.
+    // Another window's run writes its record often: the rows are read again
+    // once its writing pauses for a fifth of a second.
+    watch_ = new QFileSystemWatcher(this);
+    auto* pause = new QTimer(this);
+    pause->setSingleShot(true);
+    pause->setInterval(200);
+    connect(watch_, &QFileSystemWatcher::directoryChanged, pause, qOverload<>(&QTimer::start));
+    connect(watch_, &QFileSystemWatcher::fileChanged, pause, qOverload<>(&QTimer::start));
+    connect(pause, &QTimer::timeout, this, [this] { Show_runs(); });
+    Watch_records();
 }
 
 void TForm_history::Show_runs()
@@ -79,6 +93,23 @@ void TForm_history::Show_runs()
         TreeView_runs->setCurrentItem(
             TreeView_runs->topLevelItem(static_cast<int>(quillot::Row_of_run(rows, selected))));
     Update_buttons();
+    if (watch_)
+        Watch_records();
+}
+
+// The state folder and each record listed, whose end another window writes.
+void TForm_history::Watch_records()
+{
+    const std::string folder = history_.Shown_path();
+    if (folder.empty())
+        return;
+    if (!watch_->files().isEmpty())
+        watch_->removePaths(watch_->files());
+    if (watch_->directories().isEmpty())
+        watch_->addPath(Text_of(folder));
+    for (int row = 0; row < TreeView_runs->topLevelItemCount(); ++row)
+        watch_->addPath(
+            Text_of(folder + "/" + Bytes_of(TreeView_runs->topLevelItem(row)->data(0, id_role).toString())));
 }
 
 void TForm_history::Update_buttons()

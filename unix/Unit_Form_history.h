@@ -8,6 +8,7 @@
 namespace quillot {
 class Run_history;
 }
+class QFileSystemWatcher;
 class QPushButton;
 class QTreeWidget;
 
@@ -34,7 +35,9 @@ public:
 
 private:
     void Update_buttons();
+    void Watch_records();
 
     quillot::Run_history& history_;
     std::function<void(const std::string& id)> undo_run_;
+    QFileSystemWatcher* watch_ = nullptr;
 };

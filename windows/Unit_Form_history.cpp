@@ -15,6 +15,8 @@
 namespace {
 
 constexpr wchar_t window_class[] = L"TForm_history";
+constexpr UINT history_changed_message = WM_APP + 1;
+constexpr UINT_PTR history_timer = 1;
 constexpr DWORD window_style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD window_ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
@@ -36,6 +38,12 @@ TForm_history::TForm_history(quillot::Run_history& history, std::function<void(c
     Create_controls();
     Lay_out(Dpi_of(window_));
     Show_runs();
+    // Runs of other windows and of the terminal start, end and are taken
+    // back while this window is open: it shows them as they change.
+    history_watch_ = std::make_unique<Folder_watch>(
+        window_, history_changed_message,
+        FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    history_watch_->Watch(Wide(history_.Shown_path()));
 }
 
 TForm_history::~TForm_history()
@@ -194,6 +202,15 @@ LRESULT TForm_history::Handle_message(UINT message, WPARAM w, LPARAM l)
         return 0;
     }
     case WM_DPICHANGED: Lay_out(HIWORD(w)); return 0;
+    // Another window's run writes its record often: the rows are read again
+    // once its writing pauses for a fifth of a second.
+    case history_changed_message: SetTimer(window_, history_timer, 200, nullptr); return 0;
+    case WM_TIMER:
+        if (w == history_timer) {
+            KillTimer(window_, history_timer);
+            Report_errors([this] { Show_runs(); });
+        }
+        return 0;
     default: return DefWindowProcW(window_, message, w, l);
     }
 }

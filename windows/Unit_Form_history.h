@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/history/history_texts.h"
+#include "windows/controls/Folder_watch.h"
 #include "windows/controls/Fonts.h"
 
 #include <windows.h>
@@ -54,5 +55,6 @@ private:
     std::vector<quillot::History_row> rows_;
     HWND window_ = nullptr;
     std::unique_ptr<Font> font_;
+    std::unique_ptr<Folder_watch> history_watch_;
     bool showing_ = false;
 };

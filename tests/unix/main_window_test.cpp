@@ -999,6 +999,26 @@ private slots:
         QVERIFY(folder.Names() == (std::vector<std::string>{"a_2009"}));
     }
 
+    // An open history window shows the runs other windows make as they
+    // make them, their button enabled once they have ended.
+    void history_window_follows_runs_made_elsewhere()
+    {
+        quillot::Run_history history;
+        history.Forget_all();
+        Temp_directory folder;
+        folder.Create_file("a_2009");
+        TForm_history window(history, [](const std::string&) {});
+        QCOMPARE(window.TreeView_runs->topLevelItemCount(), 0);
+        {
+            TForm1 other;
+            QVERIFY(Show_filled(other, Path_text(folder.path()), "2009", "2010"));
+            Box_answerer seen;
+            Press_run(other);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window.TreeView_runs->topLevelItemCount(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.Button_undo_run->isEnabled(), 10000);
+    }
+
     // Return on a row takes that run back, never clears the history; the
     // selection stays on that run, wherever its row now stands.
     void history_window_return_takes_the_selected_run_back()

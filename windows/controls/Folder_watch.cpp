@@ -1,8 +1,9 @@
 #include "windows/controls/Folder_watch.h"
 
-Folder_watch::Folder_watch(HWND window, UINT message)
+Folder_watch::Folder_watch(HWND window, UINT message, DWORD changes)
     : window_(window),
       message_(message),
+      changes_(changes),
       stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {}
 
@@ -17,8 +18,7 @@ void Folder_watch::Watch(const std::wstring& folder)
     Stop();
     if (folder.empty())
         return;
-    const HANDLE change =
-        FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
+    const HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE, changes_);
     if (change == INVALID_HANDLE_VALUE)
         return;
     ResetEvent(stop_);

@@ -11,7 +11,9 @@
 // reads the folder again whole, so each change's own record is not wanted.
 class Folder_watch {
 public:
-    Folder_watch(HWND window, UINT message);
+    // changes: what counts, names alone by default; a history also hears
+    // its records written.
+    Folder_watch(HWND window, UINT message, DWORD changes = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
     ~Folder_watch();
     Folder_watch(const Folder_watch&) = delete;
     Folder_watch& operator=(const Folder_watch&) = delete;
@@ -25,6 +27,7 @@ private:
 
     HWND window_;
     UINT message_;
+    DWORD changes_;
     HANDLE stop_;
     std::thread waiter_;
 };
