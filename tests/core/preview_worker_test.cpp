@@ -231,12 +231,21 @@ TEST(Preview_worker_first_rows_test, FirstRowsComeBeforeTheRestIsDecided)
     std::vector<std::shared_ptr<const Preview_shown>> delivered;
     // The first rows' own decisions, 256 of them, come first; the gate is
     // on the whole preview's first.
+    // The folder's own preview, of the empty rule, may come first on a busy
+    // machine: only the rule's are kept.
     Preview_worker worker(std::make_unique<Gated_at_row_file_system>(gate, 256),
                           [&](std::shared_ptr<const Preview_shown> shown, unsigned) {
+                              if (shown->line != ui_text::preview_being_counted && shown->preview.Count() != files)
+                                  return;
                               const std::lock_guard lock(mutex);
                               delivered.push_back(std::move(shown));
                               came.notify_all();
                           });
+    // A failed check lets the held thread go, so that the worker can end.
+    struct Open_on_exit {
+        Gate& gate;
+        ~Open_on_exit() { gate.Open(); }
+    } open_on_exit{gate};
     worker.Set_folder(folder.path());
     worker.Set_rule("2009", "2010", {});
     ASSERT_TRUE(gate.Wait_for_arrival());
@@ -273,8 +282,12 @@ TEST(Preview_worker_first_rows_test, CounterSaysItCountsAtOnceAndSortsTheListing
     std::mutex mutex;
     std::condition_variable came;
     std::vector<std::shared_ptr<const Preview_shown>> delivered;
+    // The folder's own preview, of the empty rule, may come first on a busy
+    // machine: only the rule's are kept.
     Preview_worker worker(std::make_unique<Native_file_system>(),
                           [&](std::shared_ptr<const Preview_shown> shown, unsigned) {
+                              if (shown->line != ui_text::preview_being_counted && shown->preview.Count() != files)
+                                  return;
                               const std::lock_guard lock(mutex);
                               delivered.push_back(std::move(shown));
                               came.notify_all();
