@@ -215,6 +215,31 @@ private:
     mutable std::atomic<int> asked_{0};
 };
 
+// The previews a worker delivers for the rule of a folder of files files:
+// the counting line's and the whole one's. The folder's own preview, of the
+// empty rule, may come first on a busy machine: it is not kept.
+struct Rule_previews {
+    explicit Rule_previews(std::size_t files) : files_(files) {}
+
+    Preview_worker::Deliver Deliver()
+    {
+        return [this](std::shared_ptr<const Preview_shown> shown, unsigned) {
+            if (shown->line != ui_text::preview_being_counted && shown->preview.Count() != files_)
+                return;
+            const std::lock_guard lock(mutex);
+            delivered.push_back(std::move(shown));
+            came.notify_all();
+        };
+    }
+
+    std::mutex mutex;
+    std::condition_variable came;
+    std::vector<std::shared_ptr<const Preview_shown>> delivered;
+
+private:
+    std::size_t files_;
+};
+
 // Over a large folder, the rows a window shows come before the rest is
 // decided, with their new names and verdicts and a line that says the
 // count is still being made; the whole preview follows.
@@ -226,21 +251,13 @@ TEST(Preview_worker_first_rows_test, FirstRowsComeBeforeTheRestIsDecided)
         folder.Create_file("a" + std::to_string(file) + "_2009");
     Gate gate;
     gate.Arm();
-    std::mutex mutex;
-    std::condition_variable came;
-    std::vector<std::shared_ptr<const Preview_shown>> delivered;
+    Rule_previews previews(files);
+    std::mutex& mutex = previews.mutex;
+    std::condition_variable& came = previews.came;
+    auto& delivered = previews.delivered;
     // The first rows' own decisions, 256 of them, come first; the gate is
     // on the whole preview's first.
-    // The folder's own preview, of the empty rule, may come first on a busy
-    // machine: only the rule's are kept.
-    Preview_worker worker(std::make_unique<Gated_at_row_file_system>(gate, 256),
-                          [&](std::shared_ptr<const Preview_shown> shown, unsigned) {
-                              if (shown->line != ui_text::preview_being_counted && shown->preview.Count() != files)
-                                  return;
-                              const std::lock_guard lock(mutex);
-                              delivered.push_back(std::move(shown));
-                              came.notify_all();
-                          });
+    Preview_worker worker(std::make_unique<Gated_at_row_file_system>(gate, 256), previews.Deliver());
     // A failed check lets the held thread go, so that the worker can end.
     struct Open_on_exit {
         Gate& gate;
@@ -279,19 +296,11 @@ TEST(Preview_worker_first_rows_test, CounterSaysItCountsAtOnceAndSortsTheListing
     constexpr int files = 300;
     for (int file = 0; file < files; ++file)
         folder.Create_file((file % 2 ? "b" : "a") + std::to_string(file) + "_2009");
-    std::mutex mutex;
-    std::condition_variable came;
-    std::vector<std::shared_ptr<const Preview_shown>> delivered;
-    // The folder's own preview, of the empty rule, may come first on a busy
-    // machine: only the rule's are kept.
-    Preview_worker worker(std::make_unique<Native_file_system>(),
-                          [&](std::shared_ptr<const Preview_shown> shown, unsigned) {
-                              if (shown->line != ui_text::preview_being_counted && shown->preview.Count() != files)
-                                  return;
-                              const std::lock_guard lock(mutex);
-                              delivered.push_back(std::move(shown));
-                              came.notify_all();
-                          });
+    Rule_previews previews(files);
+    std::mutex& mutex = previews.mutex;
+    std::condition_variable& came = previews.came;
+    auto& delivered = previews.delivered;
+    Preview_worker worker(std::make_unique<Native_file_system>(), previews.Deliver());
     worker.Set_folder(folder.path());
     worker.Set_rule("_2009", "_{n}", {.fields = true});
     std::unique_lock lock(mutex);
