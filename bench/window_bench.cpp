@@ -10,7 +10,7 @@
 // on slow storage. With --bare-loop, the window comes up the same way, and then the floor's bare loop renames in its
 // process instead of a run (window_floor_s): what the floor costs in a process that holds a window and its folder tree.
 #include "bare_rename_loop.h"
-#include "rename_core/freed_memory.h"
+#include "rename_core/system/freed_memory.h"
 #include "rename_core/texts/ui_texts.h"
 #include "support/box_answerer.h"
 #include "support/hooked_file_system.h"

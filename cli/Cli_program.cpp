@@ -10,7 +10,7 @@
 #include "rename_core/preview/folder_listing.h"
 #include "rename_core/preview/preview.h"
 #include "rename_core/run/rename_run.h"
-#include "rename_core/texts/command_line.h"
+#include "rename_core/session/command_line.h"
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"
 

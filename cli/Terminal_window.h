@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/Cli_request.h"
-#include "rename_core/run/compact_path_list.h"
-#include "rename_core/run/run_control.h"
 #include "rename_core/run/run_window.h"
+#include "rename_core/session/compact_path_list.h"
+#include "rename_core/session/run_control.h"
 
 #include <atomic>
 #include <chrono>

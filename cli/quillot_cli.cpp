@@ -1,7 +1,7 @@
 // quillot-cli: Quillot's rule, preview, record and undo in a terminal.
 
 #include "cli/Cli_program.h"
-#include "rename_core/freed_memory.h"
+#include "rename_core/system/freed_memory.h"
 
 #include <atomic>
 #include <csignal>

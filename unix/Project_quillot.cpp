@@ -1,4 +1,4 @@
-#include "rename_core/freed_memory.h"
+#include "rename_core/system/freed_memory.h"
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/Unit_quillot.h"
 #include "unix/widgets/Application_title.h"
@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "rename_core/start_folder.h"
-#include "rename_core/texts/command_line.h"
+#include "rename_core/session/command_line.h"
+#include "rename_core/system/start_folder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/preview/preview_worker.h"
-#include "rename_core/run/window_runs.h"
+#include "rename_core/session/window_runs.h"
+#include "rename_core/system/file_system.h"
 
 #include <QPointer>
 #include <QWidget>

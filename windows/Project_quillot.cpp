@@ -4,8 +4,8 @@
 #include "windows/Unit_quillot.h"
 
 #include "rename_core/names/wide_text.h"
-#include "rename_core/start_folder.h"
-#include "rename_core/texts/command_line.h"
+#include "rename_core/session/command_line.h"
+#include "rename_core/system/start_folder.h"
 #include "rename_core/windows/windows_handle.h"
 
 #include <commctrl.h>

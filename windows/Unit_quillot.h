@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/preview/change_gathering.h"
 #include "rename_core/preview/preview_worker.h"
-#include "rename_core/run/window_runs.h"
+#include "rename_core/session/window_runs.h"
+#include "rename_core/system/file_system.h"
 #include "windows/controls/Directory_outline.h"
 #include "windows/controls/Folder_watch.h"
 #include "windows/controls/Fonts.h"

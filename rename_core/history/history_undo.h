@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/history/run_history.h"
 #include "rename_core/run/run_record.h"
 #include "rename_core/run/run_window.h"
+#include "rename_core/system/file_system.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "rename_core/history/record_format.h"
 
-#include "rename_core/history/checksum.h"
+#include "rename_core/names/checksum.h"
 #include "rename_core/names/hex_digits.h"
 #include "rename_core/names/path_parts.h"
 #include "rename_core/texts/io_error.h"

@@ -2,7 +2,6 @@
 
 #include "rename_core/history/record_format.h"
 #include "rename_core/names/path_parts.h"
-#include "rename_core/run/rename_run.h"
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"
 
@@ -199,7 +198,7 @@ void Run_history::Forget_all()
             Recorded_run(std::move(file), id).Forget();
 }
 
-std::unique_ptr<Recorded_run> Run_history::Record_run(const Run_record& record, Run_window& window)
+std::unique_ptr<Written_record> Run_history::Record_run(const Run_record& record, Run_window& window)
 {
     State_folder* folder = Folder();
     if (!folder)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "rename_core/history/state_folder.h"
 #include "rename_core/run/run_record.h"
+#include "rename_core/run/run_recorder.h"
 #include "rename_core/run/run_window.h"
+#include "rename_core/system/state_folder.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,22 +58,16 @@ struct History_entry {
 // The record of one run on disk, held (locked) while its run or its undo
 // lasts: written whole before the first rename, then how far the run got,
 // then what each undo left.
-class Recorded_run {
+class Recorded_run : public Written_record {
 public:
     Recorded_run(std::unique_ptr<State_file> file, std::string id);
-    const std::string& Id() const { return id_; }
-
-    // How far the run has got, never flushed; the run notes it at the
-    // window's rhythm, never for every file.
-    void Progress(const Run_record& record);
-    // The end of a run or of its undo, on the disk for good; the window
-    // answers while the disk is waited for.
-    void Run_ended(const Run_record& record, Run_window& window);
+    const std::string& Id() const override { return id_; }
+    void Progress(const Run_record& record) override;
+    void Run_ended(const Run_record& record, Run_window& window) override;
     // finished: the undo went through every row; else it was stopped, and
     // the next one goes on from where it stands.
     void Undo_ended(const Run_record& record, Run_window& window, bool finished);
-    // A run that renamed nothing leaves nothing to take back.
-    void Forget();
+    void Forget() override;
 
 private:
     friend class Run_history;
@@ -89,7 +84,7 @@ private:
 // them can be taken back after the window that made it has gone. The
 // folder is reached only when first needed: a long history costs nothing
 // at start-up.
-class Run_history {
+class Run_history : public Run_recorder {
 public:
     static constexpr std::size_t max_runs = 100;
     static constexpr std::uint64_t max_bytes = std::uint64_t{1} << 30;
@@ -103,11 +98,9 @@ public:
     // Every run but those going on now.
     void Forget_all();
 
-    // Writes the record of a run whose listing is over, on the disk for good,
-    // and holds it; nothing when there is no state folder or it refuses the
-    // record. record holds the folder and the texts; the window the rows,
-    // and it is shown the run's progress now and then while they are written.
-    std::unique_ptr<Recorded_run> Record_run(const Run_record& record, Run_window& window);
+    // The record is written in the state folder; nothing when there is
+    // none or it refuses the record.
+    std::unique_ptr<Written_record> Record_run(const Run_record& record, Run_window& window) override;
     // Holds the record of a run for its undo, and gives the window its rows
     // and record its state; nothing when another window holds it. Raises
     // Unreadable_record_error when it cannot be read whole.
@@ -117,9 +110,7 @@ public:
     // press goes on to the run before it.
     void Pass_over(const std::string& id) { passed_over_.insert(id); }
     bool Is_passed_over(const std::string& id) const { return passed_over_.contains(id); }
-    // Where the records are, to tell the user; empty where the state
-    // folder could not be opened.
-    std::string Shown_path() const { return folder_ ? folder_->Path() : std::string(); }
+    std::string Shown_path() const override { return folder_ ? folder_->Path() : std::string(); }
 
 private:
     State_folder* Folder();

@@ -2,8 +2,8 @@
 
 #include "rename_core/names/windows_file_names.h"
 #include "rename_core/posix/posix_rename.h"
-#include "rename_core/run/file_identity.h"
-#include "rename_core/start_folder.h"
+#include "rename_core/system/file_identity.h"
+#include "rename_core/system/start_folder.h"
 #include "rename_core/texts/io_error.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "rename_core/freed_memory.h"
+#include "rename_core/system/freed_memory.h"
 
 #include <cstdlib>  // defines __GLIBC__ where it is glibc's
 #if defined(__GLIBC__)

@@ -1,4 +1,4 @@
-#include "rename_core/regular_file.h"
+#include "rename_core/system/regular_file.h"
 
 #include "rename_core/texts/io_error.h"
 

@@ -1,6 +1,6 @@
 #include "rename_core/posix/posix_rename.h"
 
-#include "rename_core/history/checksum.h"
+#include "rename_core/names/checksum.h"
 #include "rename_core/names/windows_file_names.h"
 #include "rename_core/posix/rename_proofs.h"
 #include "rename_core/texts/io_error.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/posix/file_system_kind.h"
 #include "rename_core/posix/rename_journal.h"
 #include "rename_core/posix/rename_system_calls.h"
+#include "rename_core/system/file_system.h"
 
 #include <cstddef>
 #include <cstdint>

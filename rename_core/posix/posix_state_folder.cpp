@@ -1,4 +1,4 @@
-#include "rename_core/history/state_folder.h"
+#include "rename_core/system/state_folder.h"
 #include "rename_core/texts/io_error.h"
 
 #include <cerrno>

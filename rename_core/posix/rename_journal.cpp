@@ -1,6 +1,6 @@
 #include "rename_core/posix/rename_journal.h"
 
-#include "rename_core/history/checksum.h"
+#include "rename_core/names/checksum.h"
 #include "rename_core/texts/io_error.h"
 
 #include <algorithm>

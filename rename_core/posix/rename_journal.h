@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rename_core/file_system.h"
-#include "rename_core/history/state_folder.h"
+#include "rename_core/system/file_system.h"
+#include "rename_core/system/state_folder.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/preview/name_set.h"
 #include "rename_core/preview/packed_names.h"
 #include "rename_core/rule/name_facts.h"
+#include "rename_core/system/file_system.h"
 
 #include <atomic>
 #include <cstddef>

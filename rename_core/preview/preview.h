@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/preview/flat_array.h"
 #include "rename_core/preview/folder_listing.h"
 #include "rename_core/preview/packed_names.h"
 #include "rename_core/rule/rename_rule.h"
+#include "rename_core/system/file_system.h"
 
 #include <atomic>
 #include <cstddef>

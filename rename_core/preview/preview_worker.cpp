@@ -1,6 +1,6 @@
 #include "rename_core/preview/preview_worker.h"
 
-#include "rename_core/freed_memory.h"
+#include "rename_core/system/freed_memory.h"
 #include "rename_core/texts/ui_texts.h"
 
 namespace quillot {

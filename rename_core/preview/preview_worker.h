@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/preview/folder_listing.h"
 #include "rename_core/preview/preview.h"
 #include "rename_core/rule/rename_rule.h"
+#include "rename_core/system/file_system.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "rename_core/rule/date_taken.h"
 
-#include "rename_core/regular_file.h"
+#include "rename_core/system/regular_file.h"
 #ifdef QUILLOT_HEIF_EXIF
 #include "rename_core/rule/heif_exif.h"
 #endif

@@ -1,6 +1,6 @@
 #include "rename_core/rule/heif_exif.h"
 
-#include "rename_core/regular_file.h"
+#include "rename_core/system/regular_file.h"
 #include "rename_core/texts/io_error.h"
 
 #include <libheif/heif.h>

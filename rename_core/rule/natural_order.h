@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename_core/names/system_collation.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,5 @@ namespace quillot {
 // CompareStringEx for the user's locale, as Explorer sorts. Names that are
 // not UTF-8 are weighed with U+FFFD for each bad byte.
 std::vector<std::uint32_t> Natural_places(const std::vector<std::string_view>& names);
-
-// The names' indexes in that order: each system's own.
-std::vector<std::uint32_t> Indexes_in_natural_order(const std::vector<std::string_view>& names);
 
 }  // namespace quillot

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/run/run_window.h"
+#include "rename_core/system/file_system.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,9 @@
 #include "rename_core/run/rename_run.h"
 
-#include "rename_core/history/run_history.h"
 #include "rename_core/names/path_parts.h"
 #include "rename_core/rule/file_dates.h"
 #include "rename_core/run/crash_repairs_report.h"
-#include "rename_core/run/file_identity.h"
+#include "rename_core/system/file_identity.h"
 #include "rename_core/texts/io_error.h"
 
 #include <chrono>
@@ -137,7 +136,7 @@ bool Rename_row(Run_window& window, Open_folder& folder, Run_record& record, std
     return true;
 }
 
-std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_record& record, Recorded_run* recorded)
+std::int32_t Rename_found_files(Run_window& window, Open_folder& folder, Run_record& record, Written_record* recorded)
 {
     std::int32_t count = 0;
     const std::size_t row_count = window.Found_count();
@@ -190,7 +189,7 @@ void Show_count(Run_window& window, std::size_t count, const Open_folder* folder
 
 // Every run can be taken back, also after the window is closed: one whose
 // record cannot be written renames nothing, and says where the history is.
-[[noreturn]] void Refuse_unrecorded_run(const Run_history& history)
+[[noreturn]] void Refuse_unrecorded_run(const Run_recorder& history)
 {
     const std::string where = history.Shown_path();
     throw Io_error(io_code::run_not_recorded,
@@ -199,7 +198,7 @@ void Show_count(Run_window& window, std::size_t count, const Open_folder* folder
 }
 
 // A run that renamed nothing leaves nothing in the history.
-void End_record(Recorded_run* recorded, Run_record& record, Run_window& window)
+void End_record(Written_record* recorded, Run_record& record, Run_window& window)
 {
     if (!recorded)
         return;
@@ -213,7 +212,7 @@ void End_record(Recorded_run* recorded, Run_record& record, Run_window& window)
 
 }  // namespace
 
-void Run_rename(Run_window& window, File_system& file_system, Run_record& record, Run_history* history)
+void Run_rename(Run_window& window, File_system& file_system, Run_record& record, Run_recorder* history)
 {
     record = Run_record{};
     window.Found_clear();
@@ -241,7 +240,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
             Show_count(window, 0, folder.get());
             return;
         }
-        std::unique_ptr<Recorded_run> recorded;
+        std::unique_ptr<Written_record> recorded;
         if (history && window.Found_count() > 0) {
             recorded = history->Record_run(record, window);
             if (!recorded)

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/run/run_record.h"
+#include "rename_core/run/run_recorder.h"
 #include "rename_core/run/run_window.h"
+#include "rename_core/system/file_system.h"
 #include "rename_core/texts/ui_texts.h"
 
 #include <string_view>
 
 namespace quillot {
-
-class Run_history;
 
 // Lists the files of the window's directory whose names contain the search
 // text, then renames each, replacing the first occurrence of the search text
@@ -21,6 +20,6 @@ class Run_history;
 // With a history, the run's record is written there, on the disk for good,
 // before the first rename, and follows the run; where it cannot be, the box
 // says that only the window can take the run back.
-void Run_rename(Run_window& window, File_system& file_system, Run_record& record, Run_history* history = nullptr);
+void Run_rename(Run_window& window, File_system& file_system, Run_record& record, Run_recorder* history = nullptr);
 
 }  // namespace quillot

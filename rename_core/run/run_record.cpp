@@ -1,6 +1,6 @@
 #include "rename_core/run/run_record.h"
 
-#include "rename_core/run/file_identity.h"
+#include "rename_core/system/file_identity.h"
 #include "rename_core/texts/io_error.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/rule/rename_rule.h"
+#include "rename_core/system/file_system.h"
 
 #include <cstddef>
 #include <cstdint>

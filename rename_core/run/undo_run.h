@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rename_core/file_system.h"
 #include "rename_core/run/run_record.h"
 #include "rename_core/run/run_window.h"
+#include "rename_core/system/file_system.h"
 
 #include <stdexcept>
 #include <string_view>

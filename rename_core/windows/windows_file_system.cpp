@@ -2,7 +2,7 @@
 
 #include "rename_core/names/wide_text.h"
 #include "rename_core/names/windows_file_names.h"
-#include "rename_core/start_folder.h"
+#include "rename_core/system/start_folder.h"
 #include "rename_core/texts/io_error.h"
 #include "rename_core/windows/windows_handle.h"
 

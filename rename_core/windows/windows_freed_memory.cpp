@@ -1,4 +1,4 @@
-#include "rename_core/freed_memory.h"
+#include "rename_core/system/freed_memory.h"
 
 #include <malloc.h>
 

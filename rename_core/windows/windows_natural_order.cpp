@@ -1,4 +1,4 @@
-#include "rename_core/rule/natural_order.h"
+#include "rename_core/names/system_collation.h"
 
 #include "rename_core/names/wide_text.h"
 

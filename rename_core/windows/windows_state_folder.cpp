@@ -1,5 +1,5 @@
-#include "rename_core/history/state_folder.h"
 #include "rename_core/names/wide_text.h"
+#include "rename_core/system/state_folder.h"
 #include "rename_core/texts/io_error.h"
 #include "rename_core/windows/windows_handle.h"
 

@@ -1,5 +1,5 @@
-#include "rename_core/texts/command_line.h"
-#include "rename_core/start_folder.h"
+#include "rename_core/session/command_line.h"
+#include "rename_core/system/start_folder.h"
 
 #include "support/temp_directory.h"
 

@@ -1,7 +1,7 @@
 // What recovery may do with a journal a killed run left: act only on names it
 // can prove it made, in the folder it made them in, and keep what it could
 // not put right.
-#include "rename_core/history/checksum.h"
+#include "rename_core/names/checksum.h"
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/posix/rename_journal.h"

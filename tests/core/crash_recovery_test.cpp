@@ -1,4 +1,4 @@
-#include "rename_core/history/checksum.h"
+#include "rename_core/names/checksum.h"
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/posix/posix_rename.h"
 #include "rename_core/posix/rename_journal.h"

@@ -1,9 +1,9 @@
 #include "rename_core/history/history_undo.h"
 #include "rename_core/history/run_history.h"
-#include "rename_core/history/state_folder.h"
 #include "rename_core/preview/folder_listing.h"
 #include "rename_core/preview/preview.h"
 #include "rename_core/rule/wall_clock.h"
+#include "rename_core/system/state_folder.h"
 #include "support/exif_pictures.h"
 #include "support/run_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "rename_core/history/state_folder.h"
+#include "rename_core/system/state_folder.h"
 #include "support/temp_directory.h"
 
 #include <gtest/gtest.h>

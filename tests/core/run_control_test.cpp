@@ -1,4 +1,4 @@
-#include "rename_core/run/run_control.h"
+#include "rename_core/session/run_control.h"
 
 #include <gtest/gtest.h>
 

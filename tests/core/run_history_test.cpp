@@ -1,7 +1,7 @@
 #include "rename_core/history/run_history.h"
-#include "rename_core/history/checksum.h"
 #include "rename_core/history/history_texts.h"
 #include "rename_core/history/history_undo.h"
+#include "rename_core/names/checksum.h"
 #include "support/hooked_file_system.h"
 #include "support/records_of_each_version.h"
 #include "support/run_fixture.h"

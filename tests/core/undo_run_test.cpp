@@ -1,4 +1,4 @@
-#include "rename_core/run/file_identity.h"
+#include "rename_core/system/file_identity.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "rename_core/run/window_runs.h"
+#include "rename_core/session/window_runs.h"
 #include "rename_core/names/path_parts.h"
 #include "rename_core/native_file_system.h"
 #include "support/temp_directory.h"

@@ -2,10 +2,10 @@
 
 #include "rename_core/history/history_undo.h"
 #include "rename_core/history/run_history.h"
-#include "rename_core/history/state_folder.h"
 #include "rename_core/native_file_system.h"
 #include "rename_core/run/rename_run.h"
 #include "rename_core/run/undo_run.h"
+#include "rename_core/system/state_folder.h"
 #include "support/io_error_code.h"
 #include "support/recording_run_window.h"
 #include "support/temp_directory.h"

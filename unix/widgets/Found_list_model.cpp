@@ -2,7 +2,7 @@
 
 #include "unix/widgets/Text_bytes.h"
 
-#include "rename_core/run/row_marks.h"
+#include "rename_core/session/row_marks.h"
 
 #include <QIcon>
 

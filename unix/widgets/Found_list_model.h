@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rename_core/run/compact_path_list.h"
-#include "rename_core/run/row_marks.h"
-#include "rename_core/run/run_control.h"
 #include "rename_core/run/run_record.h"
+#include "rename_core/session/compact_path_list.h"
+#include "rename_core/session/row_marks.h"
+#include "rename_core/session/run_control.h"
 
 #include <QAbstractListModel>
 

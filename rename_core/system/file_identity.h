@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rename_core/file_system.h"
+#include "rename_core/system/file_system.h"
 
 #include <cstdint>
 

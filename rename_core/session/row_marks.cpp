@@ -1,4 +1,4 @@
-#include "rename_core/run/row_marks.h"
+#include "rename_core/session/row_marks.h"
 
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"

@@ -1,4 +1,4 @@
-#include "rename_core/run/compact_path_list.h"
+#include "rename_core/session/compact_path_list.h"
 
 #include "rename_core/names/path_parts.h"
 

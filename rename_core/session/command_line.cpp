@@ -1,4 +1,4 @@
-#include "rename_core/texts/command_line.h"
+#include "rename_core/session/command_line.h"
 #include "rename_core/texts/ui_texts.h"
 
 namespace quillot {

@@ -1,4 +1,4 @@
-#include "rename_core/run/window_runs.h"
+#include "rename_core/session/window_runs.h"
 
 #include "rename_core/run/rename_run.h"
 
