@@ -1,29 +1,17 @@
-#include "rename_core/rule/date_taken.h"
-#include "rename_core/rule/letter_case.h"
-#include "rename_core/rule/name_parts.h"
-#include "rename_core/rule/natural_order.h"
 #include "rename_core/rule/rename_rule.h"
-#include "rename_core/rule/wall_clock.h"
 #include "rename_core/texts/io_error.h"
-#include "support/exif_pictures.h"
 #include "support/io_error_code.h"
-#include "support/temp_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace quillot {
 namespace {
 
-using testing::Temp_directory;
-
+// The replacement's fields, case escapes and backslashes, as the rule makes
+// names with them.
 constexpr Rule_options fields{.fields = true};
 constexpr Rule_options regex{.regular_expression = true};
 constexpr Rule_options regex_fields{.regular_expression = true, .fields = true};
@@ -98,7 +86,7 @@ const Made_name_case made_name_cases[] = {
     {"case escapes over a field", regex_fields, "a.jpg", "^a", R"(\U{ext})", {}, "JPG.jpg"},
 };
 
-TEST(Made_names_test, EachFieldMakesItsPartOfTheName)
+TEST(Replacement_test, EachFieldMakesItsPartOfTheName)
 {
     for (const Made_name_case& c : made_name_cases) {
         const Rename_rule rule(c.search, c.replacement, c.options);
@@ -110,7 +98,7 @@ TEST(Made_names_test, EachFieldMakesItsPartOfTheName)
     }
 }
 
-TEST(Made_names_test, WhatAFieldTakesOfAFileIsAskedOnlyWhereItIsUsed)
+TEST(Replacement_test, WhatAFieldTakesOfAFileIsAskedOnlyWhereItIsUsed)
 {
     EXPECT_FALSE(Rename_rule("a", "{n}", {}).Needs().Any());
     EXPECT_FALSE(Rename_rule("a", "{name}", fields).Needs().Any());
@@ -148,7 +136,7 @@ const Refused_replacement refused_replacements[] = {
     {"name takes no format", fields, "{name:x}", "Le remplacement est incorrect au caractère 1 : champ inconnu"},
 };
 
-TEST(Made_names_test, MalformedFieldIsRefusedNamingItsPlace)
+TEST(Replacement_test, MalformedFieldIsRefusedNamingItsPlace)
 {
     for (const Refused_replacement& c : refused_replacements) {
         try {
@@ -158,132 +146,6 @@ TEST(Made_names_test, MalformedFieldIsRefusedNamingItsPlace)
             EXPECT_TRUE(std::string(error.what()).starts_with(c.message_start)) << c.label << ": " << error.what();
         }
     }
-}
-
-struct Part_case {
-    std::string name;
-    std::string stem;
-    std::string extension;
-};
-
-const Part_case part_cases[] = {
-    {"photo.jpg", "photo", "jpg"},
-    {"README", "README", ""},
-    {".bashrc", ".bashrc", ""},
-    {"notes.", "notes.", ""},
-    {"archive.tar.gz", "archive.tar", "gz"},
-    {".config.old", ".config", "old"},
-    {"a..b", "a.", "b"},
-};
-
-TEST(Made_names_test, ExtensionIsWhatFollowsTheLastDot)
-{
-    for (const Part_case& c : part_cases) {
-        EXPECT_EQ(Stem_of(c.name), c.stem) << c.name;
-        EXPECT_EQ(Extension_of(c.name), c.extension) << c.name;
-    }
-}
-
-struct Part_rule_case {
-    Rule_options options;
-    std::string name;
-    std::string search;
-    std::string replacement;
-    std::optional<std::string> expected;
-};
-
-const Part_rule_case part_rule_cases[] = {
-    // The search sees the part alone.
-    {{.part = Name_part::stem}, "jpg.jpg", "jpg", "x", "x.jpg"},
-    {{.part = Name_part::extension}, "jpg.jpg", "jpg", "png", "jpg.png"},
-    {{.part = Name_part::extension}, "README", "R", "x", std::nullopt},
-    {{.part = Name_part::extension}, ".bashrc", "bash", "x", std::nullopt},
-    // An extension made empty takes its dot.
-    {{.part = Name_part::extension}, "a.txt", "txt", "", "a"},
-    // Case over the part alone.
-    {{.name_case = Name_case::lower, .part = Name_part::extension}, "PHOTO.JPG", "", "", "PHOTO.jpg"},
-    {{.name_case = Name_case::lower}, "PHOTO.JPG", "", "", "photo.jpg"},
-    {{.name_case = Name_case::each_word, .part = Name_part::stem}, "mon voyage.JPG", "", "", "Mon Voyage.JPG"},
-    // A case beside a search: only the files it finds.
-    {{.name_case = Name_case::upper}, "abc", "x", "y", std::nullopt},
-    {{.name_case = Name_case::upper}, "abc", "b", "x", "AXC"},
-};
-
-TEST(Made_names_test, SearchReplacementAndCaseApplyToThePartAlone)
-{
-    for (const Part_rule_case& c : part_rule_cases) {
-        const Rename_rule rule(c.search, c.replacement, c.options);
-        EXPECT_EQ(rule.New_name(c.name), c.expected) << c.name << " " << c.search;
-        EXPECT_EQ(rule.Matches(c.name), c.expected.has_value()) << c.name << " " << c.search;
-    }
-}
-
-// Names in the order a file manager shows them, for the root collation
-// (the tests run in the C locale) and Windows' default one: each must come
-// before the next.
-TEST(Made_names_test, NaturalOrderIsAFileManagers)
-{
-    const std::vector<std::string_view> in_order = {
-        "_under",  // punctuation before digits and letters
-#ifndef _WIN32
-        "\u2013tiret.txt",
-#endif
-        "9a",
-        "10",
-        "a_2",
-        "a_2b",
-        "a9",
-        "a010",
-        "\u00c6ble",  // "Æ" beside "ae", before "b"
-        "b",
-        "B",  // case last: lower case first
-        "DSC_0001.jpg",
-        "DSCN0004.jpg",
-        "ete",
-        "e\u0301te\u0301",  // decomposed "été", beside the composed one
-        "\u00e9t\u00e9",
-        "\u00e9t\u00e92",
-        "ETF",
-        "eu",
-        "file",
-        "file1",
-        "\uff26ull",  // full-width "Ｆ" as "F"
-        "img_1.JPG",
-        "IMG_2.jpg",
-        "IMG_10.jpg",
-        "\u0153uf",  // "œ" as "oe"
-        "page",
-#ifdef _WIN32
-        "\u2013tiret.txt",  // Windows' word sort weighs a dash as nothing, as in "co-op"
-#endif
-        "x01",
-        "x1",
-        "Z\u00e8bre",
-        "zebu",
-        "zoe",
-        "Zo\u00e9",
-    };
-    std::vector<std::string_view> shuffled(in_order.rbegin(), in_order.rend());
-    std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());
-    const std::vector<std::uint32_t> places = Natural_places(shuffled);
-    std::vector<std::string_view> sorted(shuffled.size());
-    for (std::size_t index = 0; index < shuffled.size(); ++index)
-        sorted[places[index]] = shuffled[index];
-    EXPECT_EQ(sorted, in_order);
-}
-
-TEST(Made_names_test, EveryDateLetter)
-{
-    // 2024-02-29 07:08:09, day 60 of a leap year.
-    std::int64_t time = 0;
-    ASSERT_TRUE(Wall_clock_of(2024, 2, 29, 7, 8, 9, time));
-    EXPECT_EQ(Formatted_date(time, "%Y|%y|%m|%d|%H|%M|%S|%j|%%|x"), "2024|24|02|29|07|08|09|060|%|x");
-    ASSERT_TRUE(Wall_clock_of(1969, 12, 31, 23, 59, 59, time));
-    EXPECT_EQ(Formatted_date(time, "%Y-%m-%d %H:%M:%S %j"), "1969-12-31 23:59:59 365");
-    for (const auto& [year, month, day] : {std::tuple{0, 0, 0}, {2023, 2, 29}, {2023, 4, 31}, {2023, 13, 1}})
-        EXPECT_FALSE(Wall_clock_of(year, month, day, 0, 0, 0, time)) << year << "-" << month << "-" << day;
-    EXPECT_EQ(Bad_date_format_at("%Y-%q"), 3U);
-    EXPECT_EQ(Bad_date_format_at("%Y %%"), std::string_view::npos);
 }
 
 }  // namespace
