@@ -27,19 +27,21 @@ QMargins Frame_margins(const QWidget& window)
 
 TForm_about_help_me::TForm_about_help_me(QWidget* parent) : QDialog(parent, Qt::Tool | close_box_only)
 {
+    namespace layout = quillot::about_layout;
     setWindowTitle(Text_of(quillot::ui_text::about_window_caption));
-    setFont(Ms_sans_serif_font(11));
-    setFixedSize(550, 121);
+    setFont(Ms_sans_serif_font(layout::font_height));
+    setFixedSize(layout::client_size.width, layout::client_size.height);
 
-    const QFont text_font = Ms_sans_serif_font(13);
-    Label1 = Make_label(this, Text_of(quillot::ui_text::about_line_1), {16, 8, 500, 16}, text_font);
-    Label2 = Make_label(this, Text_of(quillot::ui_text::about_line_2), {16, 28, 396, 16}, text_font);
-    Label3 = Make_label(this, Text_of(quillot::ui_text::about_line_3), {16, 48, 510, 16}, text_font);
-    Label11 = Make_label(this, Text_of(quillot::ui_text::about_credit_line), {92, 96, 369, 13}, Ms_sans_serif_font(11));
+    const QFont text_font = Ms_sans_serif_font(layout::line_font_height);
+    Label1 = Make_label(this, Text_of(quillot::ui_text::about_line_1), Rect_of(layout::label1), text_font);
+    Label2 = Make_label(this, Text_of(quillot::ui_text::about_line_2), Rect_of(layout::label2), text_font);
+    Label3 = Make_label(this, Text_of(quillot::ui_text::about_line_3), Rect_of(layout::label3), text_font);
+    Label11 = Make_label(this, Text_of(quillot::ui_text::about_credit_line), Rect_of(layout::label11),
+                         Ms_sans_serif_font(layout::font_height));
     Set_readable_text_colour(Label11, navy_colour);
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(16, 72, 45, 41);
+    Image1->setGeometry(Rect_of(layout::image1));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QIcon(":/pictures/quillot_icon.xpm").pixmap(32, 32));
     Image1->installEventFilter(this);

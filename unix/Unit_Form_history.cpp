@@ -1,5 +1,7 @@
 #include "unix/Unit_Form_history.h"
 
+#include "rename_core/session/window_layout.h"
+
 #include "rename_core/history/history_texts.h"
 #include "rename_core/history/run_history.h"
 #include "rename_core/texts/ui_texts.h"
@@ -28,7 +30,7 @@ TForm_history::TForm_history(quillot::Run_history& history, std::function<void(c
       undo_run_(std::move(undo_run))
 {
     setWindowTitle(Text_of(quillot::ui_text::history_window_caption));
-    resize(760, 360);
+    resize(quillot::history_layout::client_size.width, quillot::history_layout::client_size.height);
 
     TreeView_runs = new QTreeWidget(this);
     QStringList columns;

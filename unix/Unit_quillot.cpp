@@ -2,6 +2,7 @@
 
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/run/rename_run.h"
+#include "rename_core/session/window_layout.h"
 #include "rename_core/session/window_place.h"
 #include "rename_core/texts/ui_texts.h"
 #include "unix/Unit_Form_about_help_me.h"
@@ -42,6 +43,8 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+
+namespace layout = quillot::main_layout;
 
 QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
 {
@@ -95,15 +98,13 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
       found_list_(new Found_list_model(runs_.Last_run(), this))
 {
     setWindowTitle(Text_of(quillot::ui_text::main_window_caption));
-    setFont(Ms_sans_serif_font(11));
+    setFont(Ms_sans_serif_font(layout::font_height));
     // The window's face and text are the user's theme's, as the classic
     // system colours were.
     setAutoFillBackground(true);
     setAcceptDrops(true);
-    move(552, 307);
-    // The classic window's size, and below it a row for the rule's options,
-    // the preview's line and a row for the case and the part of the name.
-    resize(814, 490);
+    move(layout::window_position.left, layout::window_position.top);
+    resize(layout::client_size.width, layout::client_size.height);
     Fit_in_work_area();
 
     Create_controls();
@@ -121,68 +122,74 @@ TForm1::~TForm1() = default;
 
 void TForm1::Create_controls()
 {
-    const QFont caption_font = Ms_sans_serif_font(19);
-    Label_file_search = Make_label(this, Text_of(quillot::ui_text::search_label), {12, 52, 84, 24}, caption_font);
-    Label_directory = Make_label(this, Text_of(quillot::ui_text::directory_label), {12, 16, 93, 24}, caption_font);
-    Label1 = Make_label(this, Text_of(quillot::ui_text::replace_label), {12, 92, 97, 24}, caption_font);
+    const QFont caption_font = Ms_sans_serif_font(layout::caption_font_height);
+    Label_file_search =
+        Make_label(this, Text_of(quillot::ui_text::search_label), Rect_of(layout::label_file_search), caption_font);
+    Label_directory =
+        Make_label(this, Text_of(quillot::ui_text::directory_label), Rect_of(layout::label_directory), caption_font);
+    Label1 = Make_label(this, Text_of(quillot::ui_text::replace_label), Rect_of(layout::label1), caption_font);
 
     SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setGeometry(737, 70, 36, 39);
+    SpeedButton2->setGeometry(Rect_of(layout::speed_button2));
     SpeedButton2->setIcon(QIcon(":/pictures/help_glyph.xpm"));
-    SpeedButton2->setIconSize({23, 22});
+    SpeedButton2->setIconSize({layout::help_glyph_width, layout::help_glyph_height});
     SpeedButton2->setAutoRaise(true);
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
 
-    Label11 = Make_label(this, Text_of(quillot::ui_text::credit_line), {752, 404, 51, 13}, Ms_sans_serif_font(11));
+    Label11 = Make_label(this, Text_of(quillot::ui_text::credit_line), Rect_of(layout::label11),
+                         Ms_sans_serif_font(layout::font_height));
     Set_readable_text_colour(Label11, navy_colour);
 
-    Edit_file_search = Make_edit(this, {128, 56, 357, 21});
+    Edit_file_search = Make_edit(this, Rect_of(layout::edit_file_search));
 
     ListBox_file_found = new Found_list_view(this);
-    ListBox_file_found->setGeometry(16, 120, 469, 289);
+    ListBox_file_found->setGeometry(Rect_of(layout::list_box_file_found));
     ListBox_file_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox_file_found->setIconSize({12, 12});
     ListBox_file_found->setModel(found_list_);
     connect(found_list_, &Found_list_model::Marks_changed, ListBox_file_found, &Found_list_view::Show_marks_changed);
 
-    Edit_find_path = Make_edit(this, {128, 20, 357, 21});
+    Edit_find_path = Make_edit(this, Rect_of(layout::edit_find_path));
     // A folder dropped on the field is the window's to take, as a path.
     Edit_find_path->setAcceptDrops(false);
 
     DirectoryOutline1 = new TDirectoryOutline(this);
-    DirectoryOutline1->setGeometry(500, 20, 225, 393);
+    DirectoryOutline1->setGeometry(Rect_of(layout::directory_outline1));
 
     Button_run = new QPushButton(Text_of(quillot::ui_text::run_button), this);
-    Button_run->setGeometry(740, 21, 73, 40);
+    Button_run->setGeometry(Rect_of(layout::button_run));
 
-    Edit_file_replace = Make_edit(this, {128, 92, 357, 21});
+    Edit_file_replace = Make_edit(this, Rect_of(layout::edit_file_replace));
 }
 
 // In a row under the found list, left to right as Tab takes them, each as
 // wide as its label needs.
 void TForm1::Create_rule_options()
 {
-    int left = 16;
+    constexpr quillot::Control_place row = layout::check_box_every_occurrence;
+    int left = row.left;
     const auto make = [this, &left](std::string_view text) {
         auto* box = new QCheckBox(Text_of(text), this);
-        box->setGeometry(left, 417, box->sizeHint().width(), 20);
-        left += box->width() + 16;
+        box->setGeometry(left, row.top, box->sizeHint().width(), row.height);
+        left += box->width() + layout::option_gap;
         return box;
     };
     CheckBox_every_occurrence = make(quillot::ui_text::every_occurrence_option);
     CheckBox_ignore_case = make(quillot::ui_text::ignore_case_option);
     CheckBox_regular_expression = make(quillot::ui_text::regular_expression_option);
     CheckBox_fields = make(quillot::ui_text::fields_option);
-    left = 16;
+    left = layout::label_case.left;
     const auto make_list = [this, &left](std::string_view caption, const auto& choices, QLabel*& label) {
-        label = Make_label(this, Text_of(caption), {left, 466, 0, 18}, Ms_sans_serif_font(11));
-        label->resize(label->sizeHint().width(), 18);
-        left += label->width() + 6;
+        const quillot::Control_place& label_place = layout::label_case;
+        label = Make_label(this, Text_of(caption), {left, label_place.top, 0, label_place.height},
+                           Ms_sans_serif_font(layout::font_height));
+        label->resize(label->sizeHint().width(), label_place.height);
+        left += label->width() + layout::label_gap;
         auto* list = new QComboBox(this);
         for (const std::string_view choice : choices)
             list->addItem(Text_of(choice));
-        list->setGeometry(left, 463, list->sizeHint().width(), 22);
-        left += list->width() + 24;
+        list->setGeometry(left, layout::combo_box_case.top, list->sizeHint().width(), layout::combo_box_case.height);
+        left += list->width() + layout::list_gap;
         label->setBuddy(list);
         list->setAccessibleName(Text_of(quillot::ui_text::Name_of_field_labelled(caption)));
         return list;
@@ -195,7 +202,7 @@ void TForm1::Create_rule_options()
 // found list until a run or an undo fills the list.
 void TForm1::Create_preview()
 {
-    Label_preview = Make_label(this, {}, {16, 440, 782, 18}, Ms_sans_serif_font(11));
+    Label_preview = Make_label(this, {}, Rect_of(layout::label_preview), Ms_sans_serif_font(layout::font_height));
     preview_list_ = new Preview_list_model(this);
     preview_ = new Folder_preview(this);
     ListBox_file_found->setModel(preview_list_);
@@ -443,7 +450,8 @@ void TForm1::End_program()
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     if (Label_preview)
-        Label_preview->resize(std::max(width() - 2 * Label_preview->x(), 782), Label_preview->height());
+        Label_preview->resize(std::max(width() - 2 * Label_preview->x(), layout::label_preview.width),
+                              Label_preview->height());
     QWidget::resizeEvent(event);
 }
 

@@ -28,8 +28,6 @@ namespace {
 constexpr wchar_t window_class[] = L"TForm1";
 constexpr DWORD window_style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD window_ex_style = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-constexpr int help_glyph_width = 23;
-constexpr int help_glyph_height = 22;
 // The preview's worker has one ready; the watched folder changed.
 constexpr UINT preview_ready_message = WM_APP + 1;
 constexpr UINT folder_changed_message = WM_APP + 2;
@@ -99,7 +97,7 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
 {
     Register_form_class(window_class, Window_procedure);
     window_ = CreateWindowExW(window_ex_style, window_class, Wide(quillot::ui_text::main_window_caption).c_str(),
-                              window_style, main_layout::window_position.x, main_layout::window_position.y, 0, 0,
+                              window_style, main_layout::window_position.left, main_layout::window_position.top, 0, 0,
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
     Set_main_window(window_);
     Create_controls();
@@ -281,14 +279,15 @@ void TForm1::Lay_out(UINT dpi)
     Place(Label_part, layout::label_part, dpi);
     for (const auto& [list, place] :
          {std::pair{ComboBox_case, layout::combo_box_case}, std::pair{ComboBox_part, layout::combo_box_part}})
-        Place(list, {place.left, place.top, place.width, layout::drop_down_open_height}, dpi);
+        Place(list, {place.left, place.top, place.width, drop_down_open_height}, dpi);
     ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
     ListBox_file_found->Set_dpi(dpi);
     DirectoryOutline1->Set_dpi(dpi);
     if (help_glyph_)
         DestroyIcon(help_glyph_);
     help_glyph_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HELP_GLYPH), IMAGE_ICON,
-                                                Scaled(help_glyph_width, dpi), Scaled(help_glyph_height, dpi), 0));
+                                                Scaled(main_layout::help_glyph_width, dpi),
+                                                Scaled(main_layout::help_glyph_height, dpi), 0));
 }
 
 // Tab goes through the controls in their stacking order: path, search,
@@ -557,8 +556,8 @@ void TForm1::On_draw_item(const DRAWITEMSTRUCT& item)
     if (item.itemState & ODS_SELECTED)
         DrawEdge(item.hDC, &bounds, BDR_SUNKENOUTER, BF_RECT);
     const UINT dpi = Dpi_of(window_);
-    const int width = Scaled(help_glyph_width, dpi);
-    const int height = Scaled(help_glyph_height, dpi);
+    const int width = Scaled(main_layout::help_glyph_width, dpi);
+    const int height = Scaled(main_layout::help_glyph_height, dpi);
     const int pressed = (item.itemState & ODS_SELECTED) ? 1 : 0;
     DrawIconEx(item.hDC, (bounds.left + bounds.right - width) / 2 + pressed,
                (bounds.top + bounds.bottom - height) / 2 + pressed, help_glyph_, width, height, 0, nullptr, DI_NORMAL);

@@ -1,5 +1,7 @@
 #include "unix/widgets/Directory_outline.h"
 
+#include "rename_core/session/window_layout.h"
+
 #include "unix/widgets/Form_style.h"
 
 #include <QDir>
@@ -10,8 +12,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int outline_row_height = 13;
 
 const QIcon& Folder_leaf()
 {
@@ -33,7 +33,7 @@ QIcon Folder_leaf_icons::icon(const QFileInfo&) const
 
 QSize Outline_row_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), outline_row_height};
+    return {QStyledItemDelegate::sizeHint(option, index).width(), quillot::main_layout::folder_tree_row_height};
 }
 
 TDirectoryOutline::TDirectoryOutline(QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename_core/session/readable_colour.h"
+#include "rename_core/session/window_layout.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,6 +21,12 @@ QFont Ms_sans_serif_font(int pixel_height);
 inline const QColor navy_colour{0x00, 0x00, 0x80};
 // A Qt colour as the engine's colour rules take it.
 quillot::Rgb Rgb_of(const QColor& colour);
+
+// A place of the designed layout, as Qt takes it.
+inline QRect Rect_of(const quillot::Control_place& place)
+{
+    return {place.left, place.top, place.width, place.height};
+}
 
 // A label at its place in the window; it grows to fit its text but never
 // shrinks, so that no caption is cut where the fallback font is wider than

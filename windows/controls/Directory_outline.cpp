@@ -100,7 +100,7 @@ void TDirectoryOutline::Set_dpi(UINT dpi)
     ImageList_AddIcon(leaf_, icon);
     DestroyIcon(icon);
     TreeView_SetImageList(tree_, leaf_, TVSIL_NORMAL);
-    TreeView_SetItemHeight(tree_, Scaled(main_layout::row_height, dpi));
+    TreeView_SetItemHeight(tree_, Scaled(main_layout::folder_tree_row_height, dpi));
     if (old)
         ImageList_Destroy(old);
 }

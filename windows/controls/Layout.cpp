@@ -12,9 +12,9 @@ RECT Scaled(const Control_place& place, UINT dpi)
     return {left, top, left + Scaled(place.width, dpi), top + Scaled(place.height, dpi)};
 }
 
-SIZE Window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi)
+SIZE Window_size_for_client(quillot::Window_size client, DWORD style, DWORD ex_style, UINT dpi)
 {
-    RECT bounds{0, 0, Scaled(client.cx, dpi), Scaled(client.cy, dpi)};
+    RECT bounds{0, 0, Scaled(client.width, dpi), Scaled(client.height, dpi)};
     AdjustWindowRectExForDpi(&bounds, style, FALSE, ex_style, dpi);
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }

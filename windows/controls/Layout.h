@@ -1,75 +1,24 @@
 #pragma once
 
+#include "rename_core/session/window_layout.h"
+
 #include <windows.h>
 
-// Where a control stands, in client pixels at 96 dots per inch.
-struct Control_place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
+using quillot::Control_place;
+namespace main_layout = quillot::main_layout;
+namespace about_layout = quillot::about_layout;
+namespace history_layout = quillot::history_layout;
 
-// The main window's layout, as designed.
-namespace main_layout {
-inline constexpr POINT window_position{552, 307};
-// The classic window's size, and below it a row for the rule's options, the
-// preview's line and a row for the case and the part of the name.
-inline constexpr SIZE client_size{814, 490};
-inline constexpr Control_place label_file_search{12, 52, 84, 24};
-inline constexpr Control_place label_directory{12, 16, 93, 24};
-inline constexpr Control_place label1{12, 92, 97, 24};
-inline constexpr Control_place speed_button2{737, 70, 36, 39};
-inline constexpr Control_place label11{752, 404, 51, 13};
-inline constexpr Control_place edit_file_search{128, 56, 357, 21};
-inline constexpr Control_place list_box_file_found{16, 120, 469, 289};
-inline constexpr Control_place edit_find_path{128, 20, 357, 21};
-inline constexpr Control_place directory_outline1{500, 20, 225, 393};
-inline constexpr Control_place button_run{740, 21, 73, 40};
-inline constexpr Control_place edit_file_replace{128, 92, 357, 21};
-inline constexpr Control_place check_box_every_occurrence{16, 417, 150, 20};
-inline constexpr Control_place check_box_ignore_case{176, 417, 120, 20};
-inline constexpr Control_place check_box_regular_expression{306, 417, 150, 20};
-inline constexpr Control_place check_box_fields{466, 417, 150, 20};
-inline constexpr Control_place label_preview{16, 440, 782, 18};
-inline constexpr Control_place label_case{16, 467, 48, 16};
-inline constexpr Control_place combo_box_case{68, 463, 200, 22};
-inline constexpr Control_place label_part{288, 467, 84, 16};
-inline constexpr Control_place combo_box_part{376, 463, 180, 22};
 // A drop-down list is placed with the height of its open list, which may
 // reach past the window.
 inline constexpr int drop_down_open_height = 120;
-inline constexpr int row_height = 13;
-inline constexpr int font_height = 11;
-inline constexpr int caption_font_height = 19;
-}  // namespace main_layout
-
-namespace about_layout {
-inline constexpr SIZE client_size{550, 121};
-inline constexpr Control_place label1{16, 8, 500, 16};
-inline constexpr Control_place label2{16, 28, 396, 16};
-inline constexpr Control_place label3{16, 48, 510, 16};
-inline constexpr Control_place label11{92, 96, 369, 13};
-inline constexpr Control_place image1{16, 72, 45, 41};
-inline constexpr int font_height = 11;
-inline constexpr int line_font_height = 13;
-}  // namespace about_layout
-
-namespace history_layout {
-inline constexpr SIZE client_size{760, 360};
-inline constexpr Control_place list_view_runs{12, 12, 736, 300};
-inline constexpr Control_place button_undo_run{12, 322, 170, 26};
-inline constexpr Control_place button_clear_history{194, 322, 150, 26};
-inline constexpr Control_place button_close{664, 322, 84, 26};
-inline constexpr int font_height = 11;
-}  // namespace history_layout
 
 // A length designed at 96 dots per inch, on a monitor of dpi.
 int Scaled(int length, UINT dpi);
 RECT Scaled(const Control_place& place, UINT dpi);
 
 // The outer bounds of a window whose client area has the designed size.
-SIZE Window_size_for_client(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
+SIZE Window_size_for_client(quillot::Window_size client, DWORD style, DWORD ex_style, UINT dpi);
 
 // The window's dots per inch (96 where the system cannot tell).
 UINT Dpi_of(HWND window);
