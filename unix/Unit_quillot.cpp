@@ -4,6 +4,7 @@
 #include "rename_core/run/rename_run.h"
 #include "rename_core/session/window_layout.h"
 #include "rename_core/session/window_place.h"
+#include "rename_core/system/start_folder.h"
 #include "rename_core/texts/ui_texts.h"
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/Unit_Form_history.h"
@@ -23,7 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,15 +56,15 @@ QLineEdit* Make_edit(QWidget* parent, const QRect& bounds)
     return edit;
 }
 
-// The folder that a drop from a file manager names: the folder itself, or the
-// folder of a file. Nothing for a link to elsewhere than this machine's files.
-std::optional<QString> Dropped_folder(const QMimeData& data)
+// The folder that a drop from a file manager names, read as the same path
+// given at start: the folder itself, or the folder of a file. Nothing for a
+// link to elsewhere than this machine's files.
+std::optional<std::string> Dropped_folder(const QMimeData& data)
 {
     const QList<QUrl> urls = data.urls();
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return std::nullopt;
-    const QFileInfo dropped(urls.first().toLocalFile());
-    return dropped.isDir() ? dropped.absoluteFilePath() : dropped.absolutePath();
+    return quillot::Start_folder_of(QFile::encodeName(urls.first().toLocalFile()).toStdString());
 }
 
 bool Is_user_input(QEvent::Type type)
@@ -430,10 +431,15 @@ void TForm1::Action_historyTriggered(QObject*)
 
 void TForm1::Start_on_folder(const std::string& path)
 {
+    Show_folder(path);
+    Edit_file_search->setFocus();
+}
+
+void TForm1::Show_folder(const std::string& path)
+{
     given_directory_text_ = Text_of(path);
     given_directory_ = path;
     Edit_find_path->setText(given_directory_text_);
-    Edit_file_search->setFocus();
 }
 
 void TForm1::End_program()
@@ -484,12 +490,12 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const std::optional<QString> folder = Dropped_folder(*event->mimeData());
+    const std::optional<std::string> folder = Dropped_folder(*event->mimeData());
     if (!folder)
         return;
     event->acceptProposedAction();
-    Edit_find_path->setText(*folder);
-    DirectoryOutline1->Select_directory(*folder);
+    Show_folder(*folder);
+    DirectoryOutline1->Select_directory(given_directory_text_);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

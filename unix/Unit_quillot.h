@@ -85,6 +85,8 @@ public:
     // bytes the run reads back exactly while the field is not edited, and
     // the search text is next to be typed.
     void Start_on_folder(const std::string& path);
+    // A folder dropped on the window: shown as at start, the focus left where it is.
+    void Show_folder(const std::string& path);
     // Ends the program as the close box does, except that a run in progress
     // stops before its next file without a word: the session is ending.
     void End_program();

@@ -4,6 +4,7 @@
 #include "rename_core/native_file_system.h"
 #include "rename_core/run/rename_run.h"
 #include "rename_core/session/window_place.h"
+#include "rename_core/system/start_folder.h"
 #include "rename_core/texts/ui_texts.h"
 #include "windows/Unit_Form_about_help_me.h"
 #include "windows/Unit_Form_history.h"
@@ -18,6 +19,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -71,22 +73,16 @@ bool Is_user_input(UINT message)
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
-// The folder a drop from Explorer names: the folder itself, or a file's folder.
-std::wstring Dropped_folder(HDROP drop)
+// The folder a drop from Explorer names, read as the same path given at
+// start: the folder itself, or a file's folder.
+std::optional<std::string> Dropped_folder(HDROP drop)
 {
     const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
     if (length == 0)
-        return {};
+        return std::nullopt;
     std::wstring path(length + 1, L'\0');
     path.resize(DragQueryFileW(drop, 0, path.data(), length + 1));
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return path;
-    const std::size_t separator = path.find_last_of(L'\\');
-    if (separator == std::wstring::npos)
-        return {};
-    // A file at a drive's root: its folder is the root, "C:\".
-    return path.substr(0, separator > 0 && path[separator - 1] == L':' ? separator + 1 : separator);
+    return quillot::Start_folder_of(quillot::Bytes_of_wide(std::wstring_view(path)));
 }
 
 }  // namespace
@@ -498,12 +494,12 @@ void TForm1::On_close()
 
 void TForm1::On_drop_files(HDROP drop)
 {
-    const std::wstring folder = Dropped_folder(drop);
+    const std::optional<std::string> folder = Dropped_folder(drop);
     DragFinish(drop);
-    if (folder.empty() || !runs_.Control().Idle())
+    if (!folder || !runs_.Control().Idle())
         return;
-    SetWindowTextW(Edit_find_path, folder.c_str());
-    DirectoryOutline1->Select_directory(folder);
+    SetWindowTextW(Edit_find_path, Wide(*folder).c_str());
+    DirectoryOutline1->Select_directory(Wide(*folder));
 }
 
 void TForm1::On_context_menu(HWND control, POINT at)

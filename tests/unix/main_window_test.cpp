@@ -302,6 +302,9 @@ private slots:
                                 << "sous dossier";
         QTest::newRow("file") << "sous dossier/a b.txt"
                               << "sous dossier";
+        // Read as the same path given at start: the folder the link names.
+        QTest::newRow("link to a folder") << "lien"
+                                          << "sous dossier";
         QTest::newRow("remote") << ""
                                 << "unchanged";
     }
@@ -313,6 +316,7 @@ private slots:
         Temp_directory folder;
         folder.Create_folder("sous dossier");
         folder.Create_file("sous dossier/a b.txt");
+        std::filesystem::create_directory_symlink("sous dossier", folder.path() + "/lien");
         const QString start = QDir::currentPath();
         TForm1 form;
         form.Edit_find_path->setText("before");
