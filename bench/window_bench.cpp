@@ -461,6 +461,9 @@ int main(int argc, char* argv[])
         Box_answerer box;
         pressed = Now_ms();
         form.Button_run->click();
+        // The run renames on its own thread; the window answers meanwhile.
+        if (!Run_events_until([&] { return box.shown && form.Session().Control().Idle(); }))
+            return 1;
         box_shown = pressed + box.shown_at_ms;
         count_message = box.text;
     }
@@ -480,6 +483,8 @@ int main(int argc, char* argv[])
     {
         Box_answerer box;
         form.Action_undo_run->trigger();
+        if (!Run_events_until([&] { return box.shown && form.Session().Control().Idle(); }))
+            return 1;
         undo_s = box.shown ? box.shown_at_ms / 1e3 : -1;
         undo_message = box.text;
     }

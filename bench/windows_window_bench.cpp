@@ -107,6 +107,18 @@ private:
     std::thread thread_;
 };
 
+// The window's own loop, until the run or the undo it started has ended:
+// it renames on a thread of its own and hands the window what to draw.
+void Run_window_until_idle(TForm1& form)
+{
+    MSG message;
+    while (!form.Session().Control().Idle() && GetMessageW(&message, nullptr, 0, 0) > 0)
+        if (!form.Pre_translate(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+}
+
 // The time each kind of message took the list view, kept per message.
 class List_call_times {
 public:
@@ -327,6 +339,7 @@ int wmain(int argc, wchar_t** argv)
         Box_closer box(L"Quillot");
         answers.phase = listing;
         form.Button_runClick(form.Button_run);
+        Run_window_until_idle(form);
         box_shown = box.shown_at;
     }
     answers.phase = after_run;
@@ -338,6 +351,7 @@ int wmain(int argc, wchar_t** argv)
     {
         Box_closer box(L"Quillot");
         form.Action_undo_runTriggered(form.ListBox_file_found->hwnd());
+        Run_window_until_idle(form);
         undo_box_shown = box.shown_at;
     }
     const PROCESS_MEMORY_COUNTERS_EX memory = Memory();

@@ -10,10 +10,6 @@ namespace {
 
 namespace text = quillot::ui_text;
 
-// The words of --case and --part, in the order of the engine's lists.
-constexpr std::array<std::string_view, 5> case_words{"", "lower", "upper", "words", "first"};
-constexpr std::array<std::string_view, 3> part_words{"", "stem", "extension"};
-
 template <std::size_t size>
 std::size_t Index_of_word(const std::array<std::string_view, size>& words, const std::string& option,
                           const std::string& value)
@@ -89,9 +85,11 @@ Cli_request Cli_request_of(const std::vector<std::string>& arguments)
                 throw Usage_error(std::string(text::cli_missing_value) + argument);
             const std::string& value = arguments[++index];
             if (argument == "--case")
-                request.options.name_case = static_cast<quillot::Name_case>(Index_of_word(case_words, argument, value));
+                request.options.name_case =
+                    quillot::Name_case_at(Index_of_word(quillot::option_words.cases, argument, value));
             else
-                request.options.part = static_cast<quillot::Name_part>(Index_of_word(part_words, argument, value));
+                request.options.part =
+                    quillot::Name_part_at(Index_of_word(quillot::option_words.parts, argument, value));
             continue;
         }
         throw Usage_error(std::string(text::unknown_option) + argument);

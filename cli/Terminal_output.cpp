@@ -8,39 +8,7 @@
 #endif
 
 #include "rename_core/names/hex_digits.h"
-
-namespace {
-
-// The length of the valid UTF-8 character at text[index], or 0.
-std::size_t Character_length(std::string_view text, std::size_t index)
-{
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(index);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        low = lead == 0xe0 ? 0xa0 : 0x80;   // no overlong form
-        high = lead == 0xed ? 0x9f : 0xbf;  // no surrogate
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;  // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (index + length > text.size() || byte(index + 1) < low || byte(index + 1) > high)
-        return 0;
-    for (std::size_t at = index + 2; at < index + length; ++at)
-        if ((byte(at) & 0xc0) != 0x80)
-            return 0;
-    return length;
-}
-
-}  // namespace
+#include "rename_core/names/utf8.h"
 
 std::string Printable(std::string_view name)
 {
@@ -65,9 +33,9 @@ std::string Printable(std::string_view name, bool keep_line_breaks)
             ++index;
         } else if (byte >= 0x20 && byte < 0x7f) {
             out += name[index++];
-        } else if (const std::size_t length = byte >= 0x80 ? Character_length(name, index) : 0) {
-            out.append(name.substr(index, length));
-            index += length;
+        } else if (const auto character = byte >= 0x80 ? quillot::Utf8_character_at(name, index) : std::nullopt) {
+            out.append(name.substr(index, character->length));
+            index += character->length;
         } else {
             out += "\\x" + quillot::Hex_digits(byte, 2);
             ++index;

@@ -1,7 +1,6 @@
 #include "unix/Unit_quillot.h"
 
 #include "rename_core/posix/posix_file_system.h"
-#include "rename_core/run/rename_run.h"
 #include "rename_core/session/window_layout.h"
 #include "rename_core/session/window_place.h"
 #include "rename_core/system/start_folder.h"
@@ -10,7 +9,6 @@
 #include "unix/Unit_Form_history.h"
 #include "unix/widgets/Directory_outline.h"
 #include "unix/widgets/Error_report.h"
-#include "unix/widgets/Folder_preview.h"
 #include "unix/widgets/Form_style.h"
 #include "unix/widgets/Found_list_model.h"
 #include "unix/widgets/Found_list_view.h"
@@ -23,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -95,8 +94,9 @@ bool Is_user_input(QEvent::Type type)
 
 TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* parent)
     : QWidget(parent),
-      runs_(*this, file_system ? std::move(file_system) : std::make_unique<quillot::Posix_file_system>()),
-      found_list_(new Found_list_model(runs_.Last_run(), this))
+      session_(*this, file_system ? std::move(file_system) : std::make_unique<quillot::Posix_file_system>(),
+               std::make_unique<quillot::Posix_file_system>()),
+      found_list_(new Found_list_model(session_.Rows(), this))
 {
     setWindowTitle(Text_of(quillot::ui_text::main_window_caption));
     setFont(Ms_sans_serif_font(layout::font_height));
@@ -112,6 +112,9 @@ TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system, QWidget* paren
     Create_rule_options();
     Create_preview();
     Create_actions();
+    // What an earlier start of the program left to take back: the names of
+    // the history's records alone are read now, not the records.
+    session_.Start();
     Follow_history();
     Name_for_assistive_technology();
     Connect_handlers();
@@ -200,25 +203,19 @@ void TForm1::Create_rule_options()
 }
 
 // The preview starts with the window, on its empty fields, and shows in the
-// found list until a run or an undo fills the list.
+// found list until a run or an undo fills the list. The folder is watched
+// on disk as the session asks.
 void TForm1::Create_preview()
 {
     Label_preview = Make_label(this, {}, Rect_of(layout::label_preview), Ms_sans_serif_font(layout::font_height));
     preview_list_ = new Preview_list_model(this);
-    preview_ = new Folder_preview(this);
     ListBox_file_found->setModel(preview_list_);
-    connect(preview_, &Folder_preview::Ready, this, &TForm1::Show_preview);
+    changes_gathered_.setSingleShot(true);
+    connect(&folder_watch_, &QFileSystemWatcher::directoryChanged, this, [this] { session_.Folder_changed(); });
+    connect(&changes_gathered_, &QTimer::timeout, this, [this] { session_.Changes_gathered(); });
 }
 
-void TForm1::Preview_fields_changed()
-{
-    preview_->Set_folder(Directory_text());
-    preview_->Set_rule(Search_text(), Replacement_text(), Rule_options_chosen());
-    if (runs_.Control().Idle())
-        preview_in_list_ = true;
-}
-
-void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
+void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown, bool in_list)
 {
     Label_preview->setText(Text_of(shown->line));
     // A long reason is read whole in the tip, where the line is cut.
@@ -229,7 +226,7 @@ void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown)
     if (shown_in_list && preview_list_->Shown() && preview_list_->Shown()->whole)
         place_wanted_ = Place_in_shown_preview();
     preview_list_->Show(std::move(shown));
-    if (preview_in_list_ && runs_.Control().Idle() && !shown_in_list)
+    if (in_list && !shown_in_list)
         ListBox_file_found->setModel(preview_list_);
     if (shown_in_list)
         Put_back(place_wanted_);
@@ -262,9 +259,8 @@ void TForm1::Put_back(const quillot::Place_in_preview& place)
 
 // The preview's rows are let go for as long as the run's show: a million of
 // them would weigh beside the run's own.
-void TForm1::Show_run_list()
+void TForm1::Show_run_rows()
 {
-    preview_in_list_ = false;
     preview_list_->Show(nullptr);
     if (ListBox_file_found->model() != found_list_)
         ListBox_file_found->setModel(found_list_);
@@ -282,9 +278,6 @@ void TForm1::Create_actions()
     // An edit field takes Ctrl+Z for itself first, to undo typing.
     Action_undo_run->setShortcutContext(Qt::WindowShortcut);
     addAction(Action_undo_run);
-    // What an earlier start of the program left to take back: the names of
-    // the history's records alone are read now, not the records.
-    Action_undo_run->setEnabled(runs_.History().Has_runs());
 
     Action_history = new QAction(Text_of(quillot::ui_text::history_command), this);
     // The history has a key of its own, and the list's menu opens by
@@ -336,14 +329,14 @@ void TForm1::Connect_handlers()
             [this] { Report_errors([this] { Action_undo_runTriggered(Action_undo_run); }); });
     connect(Action_history, &QAction::triggered, this,
             [this] { Report_errors([this] { Action_historyTriggered(Action_history); }); });
+    const auto fields_changed = [this] { session_.Fields_changed(); };
     for (QLineEdit* field : {Edit_find_path, Edit_file_search, Edit_file_replace})
-        connect(field, &QLineEdit::textChanged, this, &TForm1::Preview_fields_changed);
+        connect(field, &QLineEdit::textChanged, this, fields_changed);
     for (QCheckBox* option :
          {CheckBox_every_occurrence, CheckBox_ignore_case, CheckBox_regular_expression, CheckBox_fields})
-        connect(option, &QCheckBox::toggled, this, &TForm1::Preview_fields_changed);
+        connect(option, &QCheckBox::toggled, this, fields_changed);
     for (QComboBox* list : {ComboBox_case, ComboBox_part})
-        connect(list, &QComboBox::currentIndexChanged, this, &TForm1::Preview_fields_changed);
-    Preview_fields_changed();
+        connect(list, &QComboBox::currentIndexChanged, this, fields_changed);
 }
 
 void TForm1::Set_tab_order()
@@ -378,22 +371,21 @@ void TForm1::Fit_in_work_area()
     move(fitted.left, fitted.top);
 }
 
-// What Ctrl+Z can take back, as the history now says: another window's run
-// or the terminal's counts as this window's own.
-void TForm1::Update_undo_action()
+// What Ctrl+Z can take back, as the history says: another window's run or
+// the terminal's counts as this window's own.
+void TForm1::Undo_available(bool available)
 {
-    if (runs_.Control().Idle())
-        Action_undo_run->setEnabled(runs_.Has_run_to_take_back());
+    Action_undo_run->setEnabled(available);
 }
 
 // The state folder's records come and go with every window's runs.
 void TForm1::Follow_history()
 {
     auto* watch = new QFileSystemWatcher(this);
-    const std::string folder = runs_.History().Shown_path();
+    const std::string folder = session_.History().Shown_path();
     if (!folder.empty())
         watch->addPath(Text_of(folder));
-    connect(watch, &QFileSystemWatcher::directoryChanged, this, [this] { Update_undo_action(); });
+    connect(watch, &QFileSystemWatcher::directoryChanged, this, [this] { session_.History_changed(); });
 }
 
 void TForm1::DirectoryOutline1Change(QObject*)
@@ -403,7 +395,7 @@ void TForm1::DirectoryOutline1Change(QObject*)
 
 void TForm1::Button_runClick(QObject*)
 {
-    runs_.Run();
+    session_.Run();
 }
 
 void TForm1::SpeedButton2Click(QObject*)
@@ -414,18 +406,19 @@ void TForm1::SpeedButton2Click(QObject*)
 
 void TForm1::Action_undo_runTriggered(QObject*)
 {
-    runs_.Undo_newest();
+    session_.Undo_newest();
 }
 
 void TForm1::Undo_history_run(const std::string& id)
 {
-    runs_.Undo_recorded(id);
+    session_.Undo_recorded(id);
 }
 
 void TForm1::Action_historyTriggered(QObject*)
 {
     TForm_history history(
-        runs_.History(), [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); }, this);
+        session_.History(), [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); },
+        this);
     history.exec();
 }
 
@@ -442,15 +435,14 @@ void TForm1::Show_folder(const std::string& path)
     Edit_find_path->setText(given_directory_text_);
 }
 
+// The run's record says where it stopped before the window goes.
 void TForm1::End_program()
 {
     ending_ = true;
-    runs_.Control().Request_stop();
+    session_.End();
     QApplication::closeAllWindows();
 }
 
-// Back in the window, the folder may have changed while nothing watched it
-// (a network folder, a stick), so it is read again.
 // The preview's line takes the window's width: a long reason reads as far
 // as the window goes.
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -463,17 +455,17 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        preview_->Read_again();
-        Update_undo_action();
-    }
+    // Back in the window, the folder may have changed while nothing watched
+    // it (a network folder, a stick), and the history too.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        session_.Window_back();
     QWidget::changeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    const bool during_run = !runs_.Control().Idle();
-    if (!runs_.Control().Close_requested(ending_)) {
+    const bool during_run = !session_.Control().Idle();
+    if (!session_.Control().Close_requested(ending_)) {
         event->ignore();
         return;
     }
@@ -508,17 +500,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // Installed on the application for as long as a run lasts. Escape asks
-    // the run to stop; while renaming, no input reaches any control, so
-    // nothing the run reads can change under it and no handler runs nested.
-    quillot::Run_control& run = runs_.Control();
-    if (run.Idle() || !Is_user_input(event->type()))
+    // Installed on the application for as long as a run lasts.
+    if (!Is_user_input(event->type()))
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        run.Request_stop();
-        return true;
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    switch (session_.Control().Input_during_run(escape)) {
+    case quillot::Run_control::Input::goes_on: return QWidget::eventFilter(watched, event);
+    case quillot::Run_control::Input::stops_run:
+    case quillot::Run_control::Input::held: return true;
     }
-    return !run.Input_reaches_controls();
+    return false;
 }
 
 std::string TForm1::Directory_text()
@@ -545,86 +536,46 @@ quillot::Rule_options TForm1::Rule_options_chosen()
             CheckBox_ignore_case->isChecked(),
             CheckBox_regular_expression->isChecked(),
             CheckBox_fields->isChecked(),
-            static_cast<quillot::Name_case>(ComboBox_case->currentIndex()),
-            static_cast<quillot::Name_part>(ComboBox_part->currentIndex())};
+            quillot::Name_case_at(static_cast<std::size_t>(ComboBox_case->currentIndex())),
+            quillot::Name_part_at(static_cast<std::size_t>(ComboBox_part->currentIndex()))};
 }
 
-void TForm1::Found_clear()
+void TForm1::Rows_shown(std::size_t count)
 {
-    found_list_->Clear();
+    found_list_->Show_rows(count);
 }
 
-void TForm1::Found_append(std::string_view path)
+void TForm1::Marks_changed(std::size_t first, std::size_t end)
 {
-    found_list_->Append(path);
+    found_list_->Repaint_rows(first, end);
 }
 
-void TForm1::Found_publish()
+void TForm1::Point_at_row(std::size_t row, bool select)
 {
-    found_list_->Publish();
-}
-
-void TForm1::Found_publish_if_due()
-{
-    found_list_->Publish_if_due();
-}
-
-std::size_t TForm1::Found_count()
-{
-    return found_list_->Count();
-}
-
-std::string_view TForm1::Found_name(std::size_t index)
-{
-    return found_list_->Name(index);
-}
-
-void TForm1::Found_point_at_failed(std::size_t index)
-{
-    found_list_->Show_rows_done();
-    found_list_->Set_failed_row(index);
-    const QModelIndex row = found_list_->index(static_cast<int>(index));
-    ListBox_file_found->setCurrentIndex(row);
-    ListBox_file_found->scrollTo(row);
-}
-
-void TForm1::Found_show_progress(std::size_t rows_done)
-{
-    found_list_->Show_rows_done();
-    if (rows_done < found_list_->Count())
-        ListBox_file_found->scrollTo(found_list_->index(static_cast<int>(rows_done)));
-}
-
-void TForm1::Handle_pending_events()
-{
-    QCoreApplication::processEvents();
+    const QModelIndex index = found_list_->index(static_cast<int>(row));
+    if (select)
+        ListBox_file_found->setCurrentIndex(index);
+    ListBox_file_found->scrollTo(index);
 }
 
 // While a run or an undo lasts, "Lancer" and the undo are disabled, the
 // window shows it is busy and watches the keyboard for Escape; on every way
 // out, errors included, all comes back, and so does the focus, and the tree
 // follows the disk again if the run had it stop.
-void TForm1::Run_starts()
+void TForm1::Busy(bool busy)
 {
-    focus_before_run_ = QApplication::focusWidget();
-    Show_run_list();
-    preview_->Follow_disk_changes(false);
-    Button_run->setEnabled(false);
-    Action_undo_run->setEnabled(false);
-    found_list_->Set_failed_row(std::nullopt);
-    setCursor(Qt::BusyCursor);
-    qApp->installEventFilter(this);
-}
-
-void TForm1::Run_ends()
-{
+    if (busy) {
+        focus_before_run_ = QApplication::focusWidget();
+        Button_run->setEnabled(false);
+        Action_undo_run->setEnabled(false);
+        setCursor(Qt::BusyCursor);
+        qApp->installEventFilter(this);
+        return;
+    }
     qApp->removeEventFilter(this);
-    found_list_->Show_rows_done();
     DirectoryOutline1->Follow_disk_changes(true);
-    preview_->Follow_disk_changes(true);
     unsetCursor();
     Button_run->setEnabled(true);
-    Update_undo_action();
     if (focus_before_run_)
         focus_before_run_->setFocus();
 }
@@ -641,7 +592,27 @@ void TForm1::Renaming_in(const std::string& folder_path)
 
 void TForm1::Show_box(std::string_view text, std::string_view caption)
 {
-    found_list_->Show_rows_done();
     if (!ending_)
         Show_modal_box(QMessageBox::NoIcon, caption, text);
+}
+
+void TForm1::Watch_folder(const std::string& directory)
+{
+    if (!folder_watch_.directories().isEmpty())
+        folder_watch_.removePaths(folder_watch_.directories());
+    changes_gathered_.stop();
+    const QString path = Text_of(directory);
+    if (!directory.empty() && QDir(path).exists())
+        folder_watch_.addPath(path);
+}
+
+void TForm1::Call_after(std::chrono::milliseconds delay)
+{
+    changes_gathered_.start(delay);
+}
+
+void TForm1::Post(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(
+        this, [task = std::move(task)] { Report_errors(task); }, Qt::QueuedConnection);
 }

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "rename_core/preview/preview_worker.h"
-#include "rename_core/session/window_runs.h"
+#include "rename_core/session/session_view.h"
+#include "rename_core/session/window_session.h"
 #include "rename_core/system/file_system.h"
 
+#include <QFileSystemWatcher>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
-class Folder_preview;
 class Found_list_model;
 class Found_list_view;
 class Preview_list_model;
@@ -27,9 +29,9 @@ class QToolButton;
 class TDirectoryOutline;
 
 // The main window: the three fields, the found list, the folder tree, the
-// run button and the help button. Its runs go through the engine's
-// Window_runs, which it hands its controls.
-class TForm1 : public QWidget, private quillot::Run_controls {
+// run button and the help button. What it does beyond its controls is the
+// engine's Window_session, which it is the view of.
+class TForm1 : public QWidget, private quillot::Session_view {
     Q_OBJECT
 
 public:
@@ -85,11 +87,11 @@ public:
     // bytes the run reads back exactly while the field is not edited, and
     // the search text is next to be typed.
     void Start_on_folder(const std::string& path);
-    // A folder dropped on the window: shown as at start, the focus left where it is.
-    void Show_folder(const std::string& path);
     // Ends the program as the close box does, except that a run in progress
     // stops before its next file without a word: the session is ending.
     void End_program();
+
+    quillot::Window_session& Session() { return session_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -107,45 +109,41 @@ private:
     void Follow_history();
     void Create_rule_options();
     void Create_preview();
-    // The fields or the options changed: the list shows the preview again.
-    void Preview_fields_changed();
-    void Show_preview(std::shared_ptr<const quillot::Preview_shown> shown);
-    // A run or an undo fills the list with its own rows.
-    void Show_run_list();
     void Create_actions();
     void Name_for_assistive_technology();
     void Connect_handlers();
     void Set_tab_order();
-    // Once a run has ended: the undo is there when the run renamed anything.
-    void Update_undo_action();
+    // A folder dropped on the window: shown as at start, the focus left where it is.
+    void Show_folder(const std::string& path);
 
     std::string Directory_text() override;
     std::string Search_text() override;
     std::string Replacement_text() override;
     quillot::Rule_options Rule_options_chosen() override;
-    void Found_clear() override;
-    void Found_append(std::string_view path) override;
-    void Found_publish() override;
-    void Found_publish_if_due() override;
-    std::size_t Found_count() override;
-    std::string_view Found_name(std::size_t index) override;
-    void Found_point_at_failed(std::size_t index) override;
-    void Found_show_progress(std::size_t rows_done) override;
-    void Handle_pending_events() override;
-    void Run_starts() override;
-    void Run_ends() override;
+    void Rows_shown(std::size_t count) override;
+    void Marks_changed(std::size_t first, std::size_t end) override;
+    void Point_at_row(std::size_t row, bool select) override;
+    void Show_preview(std::shared_ptr<const quillot::Preview_shown> shown, bool in_list) override;
+    void Show_run_rows() override;
+    void Busy(bool busy) override;
+    void Undo_available(bool available) override;
     void Renaming_in(const std::string& folder_path) override;
     void Show_box(std::string_view text, std::string_view caption) override;
+    void Watch_folder(const std::string& directory) override;
+    void Call_after(std::chrono::milliseconds delay) override;
+    void Post(std::function<void()> task) override;
 
     // The path the window was started on, as shown and as its bytes: a name
     // that is not UTF-8 cannot be typed, but it can be given.
     QString given_directory_text_;
     std::string given_directory_;
-    quillot::Window_runs runs_;
+    // The folder the preview follows on disk (inotify), and the wait until
+    // its changes are read.
+    QFileSystemWatcher folder_watch_;
+    QTimer changes_gathered_;
+    quillot::Window_session session_;
     Found_list_model* found_list_;
     Preview_list_model* preview_list_ = nullptr;
-    Folder_preview* preview_ = nullptr;
-    bool preview_in_list_ = true;
     // The selected row and the first row in view of the last whole preview.
     quillot::Place_in_preview place_wanted_;
     QPointer<QWidget> focus_before_run_;

@@ -2,7 +2,6 @@
 
 #include "rename_core/names/wide_text.h"
 #include "rename_core/native_file_system.h"
-#include "rename_core/run/rename_run.h"
 #include "rename_core/session/window_place.h"
 #include "rename_core/system/start_folder.h"
 #include "rename_core/texts/ui_texts.h"
@@ -19,6 +18,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -30,8 +30,8 @@ namespace {
 constexpr wchar_t window_class[] = L"TForm1";
 constexpr DWORD window_style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD window_ex_style = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-// The preview's worker has one ready; the watched folder changed.
-constexpr UINT preview_ready_message = WM_APP + 1;
+// The session posted a task; the watched folder changed.
+constexpr UINT task_posted_message = WM_APP + 1;
 constexpr UINT folder_changed_message = WM_APP + 2;
 constexpr UINT history_changed_message = WM_APP + 3;
 constexpr UINT_PTR folder_changes_timer = 1;
@@ -88,8 +88,8 @@ std::optional<std::string> Dropped_folder(HDROP drop)
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<quillot::File_system> file_system)
-    : runs_(*this, file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>()),
-      run_to_take_back_(runs_.History().Has_runs())
+    : session_(*this, file_system ? std::move(file_system) : std::make_unique<quillot::Native_file_system>(),
+               std::make_unique<quillot::Native_file_system>())
 {
     Register_form_class(window_class, Window_procedure);
     window_ = CreateWindowExW(window_ex_style, window_class, Wide(quillot::ui_text::main_window_caption).c_str(),
@@ -123,7 +123,7 @@ void TForm1::Create_controls()
     SpeedButton2 = Make_child(window_, WC_BUTTONW, text::help_command, BS_OWNERDRAW, IDC_SPEEDBUTTON2);
     Label11 = Make_child(window_, WC_STATICW, text::credit_line, SS_LEFT, IDC_LABEL11);
     Edit_file_search = Make_edit(window_, IDC_EDIT_FILE_SEARCH);
-    ListBox_file_found = std::make_unique<Found_list>(window_, IDC_LISTBOX_FILE_FOUND, RECT{}, runs_.Last_run());
+    ListBox_file_found = std::make_unique<Found_list>(window_, IDC_LISTBOX_FILE_FOUND, RECT{}, session_.Rows());
     Edit_find_path = Make_edit(window_, IDC_EDIT_FIND_PATH);
     DirectoryOutline1 = std::make_unique<TDirectoryOutline>(window_, IDC_DIRECTORYOUTLINE1, RECT{}, [this] {
         Report_errors([this] { DirectoryOutline1Change(DirectoryOutline1->hwnd()); });
@@ -146,81 +146,32 @@ void TForm1::Create_controls()
 }
 
 // The preview starts with the window, on its empty fields, and shows in the
-// found list until a run or an undo fills the list. Its worker hands each
-// preview over through a message, on the window's own thread.
+// found list until a run or an undo fills the list. What the session's
+// threads hand over comes through a message, on the window's own thread.
 void TForm1::Create_preview()
 {
     folder_watch_ = std::make_unique<Folder_watch>(window_, folder_changed_message);
+    // What an earlier start of the program left to take back: the names of
+    // the history's records alone are read now, not the records.
+    session_.Start();
     // Another window's run, or the terminal's, enables Ctrl+Z here too.
     history_watch_ = std::make_unique<Folder_watch>(window_, history_changed_message);
-    history_watch_->Watch(quillot::Wide_string_of(runs_.History().Shown_path()));
-    preview_worker_ = std::make_unique<quillot::Preview_worker>(
-        std::make_unique<quillot::Native_file_system>(),
-        [this](std::shared_ptr<const quillot::Preview_shown> shown, unsigned request) {
-            {
-                const std::lock_guard lock(preview_mutex_);
-                preview_waiting_ = std::move(shown);
-                preview_waiting_request_ = request;
-            }
-            PostMessageW(window_, preview_ready_message, 0, 0);
-        });
-    Preview_fields_changed();
+    history_watch_->Watch(quillot::Wide_string_of(session_.History().Shown_path()));
 }
 
-void TForm1::Preview_fields_changed()
+void TForm1::Run_posted_tasks()
 {
-    // A field filled while the controls are being made: the preview, made
-    // right after them, starts on what they hold then.
-    if (!preview_worker_)
-        return;
-    const std::string directory = Directory_text();
-    if (directory != watched_directory_) {
-        watched_directory_ = directory;
-        if (runs_.Control().Idle())
-            folder_watch_->Watch(quillot::Wide_string_of(directory));
+    for (;;) {
+        std::function<void()> task;
+        {
+            const std::lock_guard lock(posted_mutex_);
+            if (posted_.empty())
+                return;
+            task = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        Report_errors(task);
     }
-    preview_worker_->Set_folder(directory);
-    preview_worker_->Set_rule(Search_text(), Replacement_text(), Rule_options_chosen());
-    if (runs_.Control().Idle())
-        preview_in_list_ = true;
-}
-
-void TForm1::On_preview_ready()
-{
-    std::shared_ptr<const quillot::Preview_shown> shown;
-    unsigned request = 0;
-    {
-        const std::lock_guard lock(preview_mutex_);
-        shown = std::move(preview_waiting_);
-        request = preview_waiting_request_;
-    }
-    // A newer request is on its way: this one is stale.
-    if (!shown || !preview_worker_->Is_latest(request))
-        return;
-    SetWindowTextW(Label_preview, Wide(shown->line).c_str());
-    if (preview_in_list_ && runs_.Control().Idle())
-        ListBox_file_found->Show_preview(std::move(shown));
-}
-
-void TForm1::Follow_disk_changes(bool follow)
-{
-    folder_watch_->Watch(follow ? quillot::Wide_string_of(watched_directory_) : std::wstring());
-    KillTimer(window_, folder_changes_timer);
-    folder_changes_.Read();
-    preview_worker_->Rest(!follow);
-}
-
-void TForm1::On_folder_changed()
-{
-    const auto wait = folder_changes_.Change_came(quillot::Change_gathering::Clock::now());
-    SetTimer(window_, folder_changes_timer, static_cast<UINT>(wait.count()), nullptr);
-}
-
-void TForm1::On_folder_changes_gathered()
-{
-    KillTimer(window_, folder_changes_timer);
-    folder_changes_.Read();
-    preview_worker_->Read_again();
 }
 
 // Every place and font follows the monitor's dots per inch.
@@ -352,12 +303,14 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
     switch (message) {
     case WM_COMMAND: On_command(LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)); return 0;
     case WM_NEXTDLGCTL: On_next_dialog_control(w, l); return 0;
-    case preview_ready_message: On_preview_ready(); return 0;
-    case folder_changed_message: On_folder_changed(); return 0;
-    case history_changed_message: Follow_history(); return 0;
+    case task_posted_message: Run_posted_tasks(); return 0;
+    case folder_changed_message: session_.Folder_changed(); return 0;
+    case history_changed_message: session_.History_changed(); return 0;
     case WM_TIMER:
-        if (w == folder_changes_timer)
-            On_folder_changes_gathered();
+        if (w == folder_changes_timer) {
+            KillTimer(window_, folder_changes_timer);
+            session_.Changes_gathered();
+        }
         return 0;
     case WM_NOTIFY: return On_notify(*reinterpret_cast<const NMHDR*>(l));
     case WM_ACTIVATE: On_activate(LOWORD(w), HIWORD(w) != 0); return 0;
@@ -372,16 +325,18 @@ LRESULT TForm1::Handle_message(UINT message, WPARAM w, LPARAM l)
     case WM_CTLCOLORSTATIC: return Label_colours(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l) == Label11);
     case WM_DRAWITEM: On_draw_item(*reinterpret_cast<const DRAWITEMSTRUCT*>(l)); return TRUE;
     case WM_SETCURSOR:
-        if (!runs_.Control().Idle()) {
+        if (!session_.Control().Idle()) {
             SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
             return TRUE;
         }
         break;
     case WM_ENDSESSION:
-        // The session ends: a run stops before its next file, with no box.
-        if (w && !runs_.Control().Idle()) {
-            runs_.Control().Request_stop();
+        // The session ends: a run stops before its next file, with no box,
+        // and is waited for, as the system may end the program once the
+        // window answers.
+        if (w && !session_.Control().Idle()) {
             close_after_run_ = true;
+            session_.End();
         }
         return 0;
     default: break;
@@ -404,19 +359,19 @@ void TForm1::On_command(int id, int code, HWND)
     case IDC_EDIT_FILE_SEARCH:
     case IDC_EDIT_FILE_REPLACE:
         if (code == EN_CHANGE)
-            Preview_fields_changed();
+            session_.Fields_changed();
         break;
     case IDC_CHECKBOX_EVERY_OCCURRENCE:
     case IDC_CHECKBOX_IGNORE_CASE:
     case IDC_CHECKBOX_REGULAR_EXPRESSION:
     case IDC_CHECKBOX_FIELDS:
         if (code == BN_CLICKED)
-            Preview_fields_changed();
+            session_.Fields_changed();
         break;
     case IDC_COMBOBOX_CASE:
     case IDC_COMBOBOX_PART:
         if (code == CBN_SELCHANGE)
-            Preview_fields_changed();
+            session_.Fields_changed();
         break;
     case IDM_UNDO_RUN: Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); }); break;
     case IDM_HISTORY: Report_errors([this] { Action_historyTriggered(ListBox_file_found->hwnd()); }); break;
@@ -455,18 +410,8 @@ void TForm1::On_activate(WORD state, bool minimized)
         Give_focus_back();
         // The folder may have changed while the window was left, and the
         // history too.
-        if (preview_worker_)
-            preview_worker_->Read_again();
-        Follow_history();
+        session_.Window_back();
     }
-}
-
-// What Ctrl+Z can take back, as the history now says: another window's run
-// or the terminal's counts as this window's own.
-void TForm1::Follow_history()
-{
-    if (runs_.Control().Idle())
-        run_to_take_back_ = runs_.Has_run_to_take_back();
 }
 
 void TForm1::Give_focus_back()
@@ -479,14 +424,14 @@ void TForm1::Give_focus_back()
 
 void TForm1::On_close()
 {
-    if (runs_.Control().Idle()) {
+    if (session_.Control().Idle()) {
         DestroyWindow(window_);
         return;
     }
     // While listing, the run ends before any rename and the window goes with
     // it; while renaming, the run stops before the next file and the window
     // stays, so that the count says where the folder stands.
-    if (runs_.Control().Close_requested(false)) {
+    if (session_.Control().Close_requested(false)) {
         close_after_run_ = true;
         ShowWindow(window_, SW_HIDE);
     }
@@ -496,7 +441,7 @@ void TForm1::On_drop_files(HDROP drop)
 {
     const std::optional<std::string> folder = Dropped_folder(drop);
     DragFinish(drop);
-    if (!folder || !runs_.Control().Idle())
+    if (!folder || !session_.Control().Idle())
         return;
     SetWindowTextW(Edit_find_path, Wide(*folder).c_str());
     DirectoryOutline1->Select_directory(Wide(*folder));
@@ -512,10 +457,10 @@ void TForm1::On_context_menu(HWND control, POINT at)
         at = {bounds.left, bounds.top};
     }
     HMENU menu = CreatePopupMenu();
-    const UINT state = runs_.Control().Idle() && run_to_take_back_ ? MF_ENABLED : MF_GRAYED;
+    const UINT state = session_.Control().Idle() && run_to_take_back_ ? MF_ENABLED : MF_GRAYED;
     AppendMenuW(menu, MF_STRING | state, IDM_UNDO_RUN, Wide(quillot::ui_text::undo_command).c_str());
     AppendMenuW(
-        menu, MF_STRING | (runs_.Control().Idle() ? MF_ENABLED : MF_GRAYED), IDM_HISTORY,
+        menu, MF_STRING | (session_.Control().Idle() ? MF_ENABLED : MF_GRAYED), IDM_HISTORY,
         Wide(std::string(quillot::ui_text::history_command) + "\t" + std::string(quillot::ui_text::history_shortcut))
             .c_str());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
@@ -570,27 +515,24 @@ bool TForm1::Pre_translate(MSG& message)
     if (!ours)
         return false;
     const bool key_down = message.message == WM_KEYDOWN;
-    if (!runs_.Control().Idle()) {
-        // With no control focused, keys come as system keys.
-        if ((key_down || message.message == WM_SYSKEYDOWN) && message.wParam == VK_ESCAPE) {
-            runs_.Control().Request_stop();
-            return true;
-        }
-        // While renaming no input reaches a control; the close box and
-        // Alt+F4 still ask the run to stop.
+    quillot::Run_control& run = session_.Control();
+    if (!run.Idle()) {
+        // With no control focused, keys come as system keys. The close box
+        // and Alt+F4 still ask the run to stop.
+        const bool escape = (key_down || message.message == WM_SYSKEYDOWN) && message.wParam == VK_ESCAPE;
         const bool alt_f4 = message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
-        if (!runs_.Control().Input_reaches_controls() && Is_user_input(message.message) && !alt_f4)
+        if ((escape || (Is_user_input(message.message) && !alt_f4)) &&
+            run.Input_during_run(escape) != quillot::Run_control::Input::goes_on)
             return true;
     } else if (key_down && message.wParam == VK_F1) {
         Report_errors([this] { SpeedButton2Click(SpeedButton2); });
         return true;
     } else if (key_down && message.wParam == 'H' && (GetKeyState(VK_CONTROL) & 0x8000) &&
-               (GetKeyState(VK_SHIFT) & 0x8000) && runs_.Control().Idle()) {
+               (GetKeyState(VK_SHIFT) & 0x8000)) {
         Report_errors([this] { Action_historyTriggered(ListBox_file_found->hwnd()); });
         return true;
     } else if (key_down && message.wParam == 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
-               (Follow_history(),
-                runs_.Control().Undo_shortcut_applies(Is_text_field(GetFocus()), run_to_take_back_))) {
+               session_.Undo_shortcut_applies(Is_text_field(GetFocus()))) {
         Report_errors([this] { Action_undo_runTriggered(ListBox_file_found->hwnd()); });
         return true;
     }
@@ -600,25 +542,6 @@ bool TForm1::Pre_translate(MSG& message)
     return IsDialogMessageW(window_, &message);
 }
 
-void TForm1::Dispatch_pending_messages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // The program is asked to end: the run stops, and the quit is
-            // taken up again once it has returned.
-            quit_seen_ = true;
-            quit_code_ = static_cast<int>(message.wParam);
-            runs_.Control().Request_stop();
-            return;
-        }
-        if (!Pre_translate(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
-
 void TForm1::DirectoryOutline1Change(HWND)
 {
     SetWindowTextW(Edit_find_path, DirectoryOutline1->Directory().c_str());
@@ -626,7 +549,7 @@ void TForm1::DirectoryOutline1Change(HWND)
 
 void TForm1::Button_runClick(HWND)
 {
-    runs_.Run();
+    session_.Run();
 }
 
 void TForm1::SpeedButton2Click(HWND)
@@ -637,17 +560,17 @@ void TForm1::SpeedButton2Click(HWND)
 
 void TForm1::Action_undo_runTriggered(HWND)
 {
-    runs_.Undo_newest();
+    session_.Undo_newest();
 }
 
 void TForm1::Undo_history_run(const std::string& id)
 {
-    runs_.Undo_recorded(id);
+    session_.Undo_recorded(id);
 }
 
 void TForm1::Action_historyTriggered(HWND)
 {
-    TForm_history history(runs_.History(),
+    TForm_history history(session_.History(),
                           [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); });
     history.Show_modal(window_);
 }
@@ -676,101 +599,94 @@ std::string TForm1::Replacement_text()
 quillot::Rule_options TForm1::Rule_options_chosen()
 {
     const auto checked = [](HWND box) { return Button_GetCheck(box) == BST_CHECKED; };
-    const auto chosen = [](HWND list) { return static_cast<unsigned char>(SendMessageW(list, CB_GETCURSEL, 0, 0)); };
-    return {checked(CheckBox_every_occurrence),
-            checked(CheckBox_ignore_case),
-            checked(CheckBox_regular_expression),
-            checked(CheckBox_fields),
-            static_cast<quillot::Name_case>(chosen(ComboBox_case)),
-            static_cast<quillot::Name_part>(chosen(ComboBox_part))};
+    const auto chosen = [](HWND list) { return static_cast<std::size_t>(SendMessageW(list, CB_GETCURSEL, 0, 0)); };
+    return {checked(CheckBox_every_occurrence),           checked(CheckBox_ignore_case),
+            checked(CheckBox_regular_expression),         checked(CheckBox_fields),
+            quillot::Name_case_at(chosen(ComboBox_case)), quillot::Name_part_at(chosen(ComboBox_part))};
 }
 
-void TForm1::Found_clear()
+void TForm1::Rows_shown(std::size_t count)
 {
-    ListBox_file_found->Clear();
+    ListBox_file_found->Show_rows(count);
 }
 
-void TForm1::Found_append(std::string_view path)
-{
-    ListBox_file_found->Append(path);
-}
-
-// Showing the last batch may take a list view a frame or more: the window
-// answers right after it, so that its wait does not add to the record's
-// first names and the first renames'.
-void TForm1::Found_publish()
-{
-    ListBox_file_found->Publish();
-}
-
-void TForm1::Found_publish_if_due()
-{
-    ListBox_file_found->Publish_if_due();
-}
-
-std::size_t TForm1::Found_count()
-{
-    return ListBox_file_found->Count();
-}
-
-std::string_view TForm1::Found_name(std::size_t index)
-{
-    return ListBox_file_found->Name(index);
-}
-
-void TForm1::Found_point_at_failed(std::size_t index)
-{
-    ListBox_file_found->Set_failed_row(index);
-    ListBox_file_found->Point_at(index);
-}
-
-void TForm1::Found_show_progress(std::size_t rows_done)
+void TForm1::Marks_changed(std::size_t, std::size_t)
 {
     ListBox_file_found->Show_rows_done();
-    ListBox_file_found->Scroll_to(rows_done);
 }
 
-void TForm1::Handle_pending_events()
+void TForm1::Point_at_row(std::size_t row, bool select)
 {
-    Dispatch_pending_messages();
+    if (select)
+        ListBox_file_found->Point_at(row);
+    else
+        ListBox_file_found->Scroll_to(row);
+}
+
+void TForm1::Show_preview(std::shared_ptr<const quillot::Preview_shown> shown, bool in_list)
+{
+    SetWindowTextW(Label_preview, Wide(shown->line).c_str());
+    if (in_list)
+        ListBox_file_found->Show_preview(std::move(shown));
+}
+
+void TForm1::Show_run_rows()
+{
+    ListBox_file_found->Show_run_rows();
 }
 
 // While a run or an undo lasts, "Lancer" is disabled and the window shows it
 // is busy; on every way out, errors included, all comes back, and so does
-// the focus; a close or a quit asked meanwhile is carried out then.
-void TForm1::Run_starts()
+// the focus; a close asked meanwhile is carried out then.
+void TForm1::Busy(bool busy)
 {
-    focus_before_run_ = GetFocus();
-    preview_in_list_ = false;
-    ListBox_file_found->Show_run_rows();
-    Follow_disk_changes(false);
-    ListBox_file_found->Set_failed_row(std::nullopt);
-    // A disabled "Lancer" cannot keep the focus: the window takes it, so
-    // that Escape still reaches it.
-    if (focus_before_run_ == Button_run)
-        SetFocus(window_);
-    EnableWindow(Button_run, FALSE);
-    SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
-}
-
-void TForm1::Run_ends()
-{
-    run_to_take_back_ = runs_.Has_run_to_take_back();
-    ListBox_file_found->Show_rows_done();
-    Follow_disk_changes(true);
+    if (busy) {
+        focus_before_run_ = GetFocus();
+        // A disabled "Lancer" cannot keep the focus: the window takes it, so
+        // that Escape still reaches it.
+        if (focus_before_run_ == Button_run)
+            SetFocus(window_);
+        EnableWindow(Button_run, FALSE);
+        SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+        return;
+    }
     EnableWindow(Button_run, TRUE);
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     if (focus_before_run_ && IsWindow(focus_before_run_))
         SetFocus(focus_before_run_);
     if (close_after_run_)
         DestroyWindow(window_);
-    if (quit_seen_)
-        PostQuitMessage(quit_code_);
+}
+
+// What Ctrl+Z can take back, as the history says: another window's run or
+// the terminal's counts as this window's own.
+void TForm1::Undo_available(bool available)
+{
+    run_to_take_back_ = available;
 }
 
 void TForm1::Show_box(std::string_view text, std::string_view caption)
 {
-    ListBox_file_found->Show_rows_done();
     if (!close_after_run_)
         Show_modal_box(0, caption, text);
+}
+
+void TForm1::Watch_folder(const std::string& directory)
+{
+    KillTimer(window_, folder_changes_timer);
+    folder_watch_->Watch(Wide(directory));
+}
+
+void TForm1::Call_after(std::chrono::milliseconds delay)
+{
+    SetTimer(window_, folder_changes_timer, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void TForm1::Post(std::function<void()> task)
+{
+    {
+        const std::lock_guard lock(posted_mutex_);
+        posted_.push_back(std::move(task));
+    }
+    PostMessageW(window_, task_posted_message, 0, 0);
 }

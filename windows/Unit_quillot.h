@@ -1,8 +1,7 @@
 #pragma once
 
-#include "rename_core/preview/change_gathering.h"
-#include "rename_core/preview/preview_worker.h"
-#include "rename_core/session/window_runs.h"
+#include "rename_core/session/session_view.h"
+#include "rename_core/session/window_session.h"
 #include "rename_core/system/file_system.h"
 #include "windows/controls/Directory_outline.h"
 #include "windows/controls/Folder_watch.h"
@@ -13,14 +12,16 @@
 
 #include <shellapi.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 // The main window: the three fields, the found list, the folder tree, the
-// run button and the help button. Its runs go through the engine's
-// Window_runs, which it hands its controls.
-class TForm1 : private quillot::Run_controls {
+// run button and the help button. What it does beyond its controls is the
+// engine's Window_session, which it is the view of.
+class TForm1 : private quillot::Session_view {
 public:
     explicit TForm1(std::unique_ptr<quillot::File_system> file_system = nullptr);
     ~TForm1() override;
@@ -76,28 +77,20 @@ public:
     // keyboard's moves between controls. True when the message is taken.
     bool Pre_translate(MSG& message);
 
-    const quillot::Run_record& Last_run() const { return runs_.Last_run(); }
+    quillot::Window_session& Session() { return session_; }
 
 private:
     static LRESULT CALLBACK Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle_message(UINT message, WPARAM w, LPARAM l);
     void Create_controls();
     void Fit_in_work_area();
-    void Follow_history();
     void Widen_preview_line(int client_width);
     void Lay_out(UINT dpi);
     void Order_for_keyboard();
     void Name_for_assistive_technology();
     void Create_preview();
-    // The fields or the options changed: the list shows the preview again.
-    void Preview_fields_changed();
-    void On_preview_ready();
-    // Not while a run renames, and the preview rests meanwhile; once following
-    // again, the folder is read again.
-    void Follow_disk_changes(bool follow);
-    // Changes on disk are gathered, then the folder is read again.
-    void On_folder_changed();
-    void On_folder_changes_gathered();
+    // What the session posted, on the window's thread.
+    void Run_posted_tasks();
 
     void On_command(int id, int code, HWND control);
     LRESULT On_notify(const NMHDR& header);
@@ -110,52 +103,43 @@ private:
     void On_dpi_changed(UINT dpi, const RECT& suggested);
     void On_draw_item(const DRAWITEMSTRUCT& item);
     bool Is_text_field(HWND control) const;
-    // Lets the window dispatch what is pending, through Pre_translate.
-    void Dispatch_pending_messages();
 
     std::string Directory_text() override;
     std::string Search_text() override;
     std::string Replacement_text() override;
     quillot::Rule_options Rule_options_chosen() override;
-    void Found_clear() override;
-    void Found_append(std::string_view path) override;
-    void Found_publish() override;
-    void Found_publish_if_due() override;
-    std::size_t Found_count() override;
-    std::string_view Found_name(std::size_t index) override;
-    void Found_point_at_failed(std::size_t index) override;
-    void Found_show_progress(std::size_t rows_done) override;
-    void Handle_pending_events() override;
-    void Run_starts() override;
-    void Run_ends() override;
+    void Rows_shown(std::size_t count) override;
+    void Marks_changed(std::size_t first, std::size_t end) override;
+    void Point_at_row(std::size_t row, bool select) override;
+    void Show_preview(std::shared_ptr<const quillot::Preview_shown> shown, bool in_list) override;
+    void Show_run_rows() override;
+    void Busy(bool busy) override;
+    void Undo_available(bool available) override;
     void Show_box(std::string_view text, std::string_view caption) override;
+    void Watch_folder(const std::string& directory) override;
+    void Call_after(std::chrono::milliseconds delay) override;
+    void Post(std::function<void()> task) override;
 
     HWND window_ = nullptr;
     // The control that had the focus when the window was last left.
     HWND focus_when_left_ = nullptr;
-    quillot::Window_runs runs_;
-    // Known after each run or undo; at start-up, from the history's names alone.
+    // What the session's threads posted, until the window runs it; it
+    // outlives the session, whose threads end with it.
+    std::mutex posted_mutex_;
+    std::deque<std::function<void()>> posted_;
+    quillot::Window_session session_;
+    // Whether Ctrl+Z and the list's menu have a run to take back, as the
+    // session last said.
     bool run_to_take_back_ = false;
     // The control that had the focus when the run or the undo began.
     HWND focus_before_run_ = nullptr;
     std::unique_ptr<Font> font_;
     std::unique_ptr<Font> caption_font_;
     HICON help_glyph_ = nullptr;
-    // Closed while a run lasted: the window goes once the run has returned.
+    // Closed while a run lasted: the window goes once the run has ended.
     bool close_after_run_ = false;
-    bool quit_seen_ = false;
-    int quit_code_ = 0;
-    // The newest preview the worker handed over, until the window takes it.
-    std::mutex preview_mutex_;
-    std::shared_ptr<const quillot::Preview_shown> preview_waiting_;
-    unsigned preview_waiting_request_ = 0;
-    bool preview_in_list_ = true;
-    std::string watched_directory_;
     std::unique_ptr<Folder_watch> folder_watch_;
     std::unique_ptr<Folder_watch> history_watch_;
-    quillot::Change_gathering folder_changes_;
-    // Last: it ends, and hands nothing more, before the rest goes.
-    std::unique_ptr<quillot::Preview_worker> preview_worker_;
 };
 
 // The one main window, for the program's lifetime.

@@ -12,12 +12,7 @@ namespace {
 std::string Rule_as_shown(const History_entry& entry)
 {
     std::string text = ui_text::Quoted(entry.search) + " → " + ui_text::Quoted(entry.replacement);
-    const Option_words words{{ui_text::every_occurrence_said, ui_text::ignore_case_said,
-                              ui_text::regular_expression_said, ui_text::fields_said},
-                             {ui_text::cases_said[0], ui_text::cases_said[1], ui_text::cases_said[2],
-                              ui_text::cases_said[3], ui_text::cases_said[4]},
-                             {ui_text::parts_said[0], ui_text::parts_said[1], ui_text::parts_said[2]}};
-    const std::string said = Words_of(entry.options, words, ", ");
+    const std::string said = Words_of(entry.options, option_words_said, ", ");
     return said.empty() ? text : text + " (" + said + ")";
 }
 

@@ -3,6 +3,7 @@
 #include "rename_core/names/checksum.h"
 #include "rename_core/names/hex_digits.h"
 #include "rename_core/names/path_parts.h"
+#include "rename_core/system/answered_wait.h"
 #include "rename_core/texts/io_error.h"
 
 #include <algorithm>
@@ -138,10 +139,6 @@ bool Is_listable_name(std::string_view name)
     return !name.empty() && name != "." && name != ".." && !Has_split_character(name, native_path_style) &&
            name.find('\0') == std::string_view::npos;
 }
-
-// The options, one word each that is on, "-" when none is.
-constexpr Option_words option_words{
-    {"all", "icase", "regex", "fields"}, {"", "lower", "upper", "words", "first"}, {"", "stem", "extension"}};
 
 bool Has_words_of_version_3(const Rule_options& options)
 {
@@ -508,10 +505,7 @@ bool Is_cut_before_its_rows(State_file& file)
 
 void Flush_while_waiting(State_file& file, const std::function<void()>& waiting)
 {
-    std::future<void> flushed = std::async(std::launch::async, [&file] { file.Flush(); });
-    while (flushed.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
-        waiting();
-    flushed.get();
+    Done_while_answering([&file] { file.Flush(); }, waiting);
 }
 
 void Write_record(State_file& file, const Run_record& record, Run_window& window)
@@ -525,7 +519,7 @@ void Write_record(State_file& file, const Run_record& record, Run_window& window
     };
     const int version = Version_for(record.rule.Options());
     const bool with_facts = record.rule.Needs().Any();
-    const auto facts_at = [&](std::size_t row) { return with_facts ? &record.facts.at(row) : nullptr; };
+    const auto facts_at = [&](std::size_t row) { return with_facts ? &record.facts->at(row) : nullptr; };
     std::uint64_t names_bytes = 0;
     for (std::size_t row = 0; row < rows; ++row) {
         names_bytes += Row_prefix_bytes(version) + Escaped_size(window.Found_name(row)) + 1;

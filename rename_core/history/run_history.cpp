@@ -361,7 +361,8 @@ std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_wi
     record.time = heading->listed_at;
     record.rule = std::move(*rule);
     record.fingerprints = std::move(kept.fingerprints);
-    record.facts = std::move(kept.facts);
+    if (heading->rows_have_facts)
+        record.facts = std::make_shared<const std::vector<Name_facts>>(std::move(kept.facts));
     record.record_id = id;
     if (const std::optional<State_line>& last = states->last) {
         record.rows_done = last->rows_done;

@@ -1,5 +1,6 @@
 #include "rename_core/names/wide_text.h"
 
+#include "rename_core/names/utf8.h"
 #include "rename_core/texts/io_error.h"
 
 #include <cstdint>
@@ -16,25 +17,6 @@ bool Is_high_surrogate(char32_t unit)
 bool Is_low_surrogate(char32_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void Append_code_point(std::string& bytes, char32_t point)
-{
-    if (point < 0x80) {
-        bytes.push_back(static_cast<char>(point));
-    } else if (point < 0x800) {
-        bytes.push_back(static_cast<char>(0xC0 | (point >> 6)));
-        bytes.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else if (point < 0x10000) {
-        bytes.push_back(static_cast<char>(0xE0 | (point >> 12)));
-        bytes.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<char>(0xF0 | (point >> 18)));
-        bytes.push_back(static_cast<char>(0x80 | ((point >> 12) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    }
 }
 
 void Append_code_unit(std::u16string& wide, char32_t point)
@@ -56,32 +38,11 @@ void Append_code_unit(std::u16string& wide, char32_t point)
 // The code point that starts at bytes[index]; moves index past it.
 char32_t Decode_one(std::string_view bytes, std::size_t& index)
 {
-    const auto lead = static_cast<unsigned char>(bytes[index++]);
-    if (lead < 0x80)
-        return lead;
-    int continuation_count;
-    char32_t point;
-    char32_t smallest;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        continuation_count = 1, point = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuation_count = 2, point = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuation_count = 3, point = lead & 0x07, smallest = 0x10000;
-    } else {
+    const std::optional<Utf8_character> character = Utf8_character_at(bytes, index, true);
+    if (!character)
         Refuse();
-    }
-    for (int count = 0; count < continuation_count; ++count) {
-        if (index >= bytes.size())
-            Refuse();
-        const auto next = static_cast<unsigned char>(bytes[index++]);
-        if ((next & 0xC0) != 0x80)
-            Refuse();
-        point = (point << 6) | (next & 0x3F);
-    }
-    if (point < smallest || point > 0x10FFFF)
-        Refuse();
-    return point;
+    index += character->length;
+    return character->code;
 }
 
 }  // namespace
@@ -93,10 +54,10 @@ std::string Bytes_of_wide(std::u16string_view wide)
     for (std::size_t index = 0; index < wide.size(); ++index) {
         const char32_t unit = wide[index];
         if (Is_high_surrogate(unit) && index + 1 < wide.size() && Is_low_surrogate(wide[index + 1])) {
-            Append_code_point(bytes, 0x10000 + ((unit - 0xD800) << 10) + (wide[index + 1] - 0xDC00));
+            Append_utf8(bytes, 0x10000 + ((unit - 0xD800) << 10) + (wide[index + 1] - 0xDC00));
             ++index;
         } else {
-            Append_code_point(bytes, unit);
+            Append_utf8(bytes, unit);
         }
     }
     return bytes;

@@ -23,13 +23,12 @@ std::string Library_text(int code)
 
 [[noreturn]] void Refuse_search(std::string_view search, std::size_t offset, int code)
 {
-    throw Rule_error(std::string(ui_text::bad_expression) + Place_in(search, offset) + " : " + Library_text(code));
+    Refuse_rule(ui_text::bad_expression, search, offset, Library_text(code));
 }
 
 [[noreturn]] void Refuse_replacement(std::string_view replacement, std::size_t offset, int code)
 {
-    throw Rule_error(std::string(ui_text::bad_replacement) + Place_in(replacement, offset) + " : " +
-                     Library_text(code));
+    Refuse_rule(ui_text::bad_replacement, replacement, offset, Library_text(code));
 }
 
 // The end of the character starting at offset; a byte that starts no
@@ -68,7 +67,7 @@ Compiled_pattern::Compiled_pattern(std::string_view search, const Rule_options& 
     // A text that is not UTF-8 makes no literal the case-blind search can
     // take: said so, not as a pattern nobody asked for.
     if (!code_ && !options.regular_expression)
-        throw Rule_error(std::string(ui_text::search_not_utf8) + Place_in(search, offset));
+        Refuse_rule(ui_text::search_not_utf8, search, offset);
     if (!code_)
         Refuse_search(search, offset, error);
     // Where the platform gives no JIT, the interpreter matches the same.

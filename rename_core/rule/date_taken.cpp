@@ -1,5 +1,7 @@
 #include "rename_core/rule/date_taken.h"
 
+#include "rename_core/names/utf8.h"
+
 #include "rename_core/system/regular_file.h"
 #ifdef QUILLOT_HEIF_EXIF
 #include "rename_core/rule/heif_exif.h"
@@ -213,7 +215,7 @@ Exiv2::byte* Bounded_file_io::mmap(bool writeable)
 
 bool Is_digits(std::string_view text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), Is_ascii_digit);
 }
 
 int Number_of(std::string_view digits)

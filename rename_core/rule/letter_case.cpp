@@ -1,5 +1,7 @@
 #include "rename_core/rule/letter_case.h"
 
+#include "rename_core/names/utf8.h"
+
 #include "rename_core/rule/character_tables.h"
 
 #include <algorithm>
@@ -77,10 +79,10 @@ void For_each_character(std::string_view text, Each each)
 {
     for (std::size_t index = 0; index < text.size();) {
         const auto byte = static_cast<unsigned char>(text[index]);
-        const auto character = byte >= 0x80 ? Character_at(text, index) : std::nullopt;
+        const auto character = byte >= 0x80 ? Utf8_character_at(text, index) : std::nullopt;
         if (character) {
-            each(std::optional<char32_t>(character->first), text.substr(index, character->second));
-            index += character->second;
+            each(std::optional<char32_t>(character->code), text.substr(index, character->length));
+            index += character->length;
         } else {
             each(byte < 0x80 ? std::optional<char32_t>(byte) : std::nullopt, text.substr(index, 1));
             ++index;
@@ -89,36 +91,6 @@ void For_each_character(std::string_view text, Each each)
 }
 
 }  // namespace
-
-std::optional<std::pair<char32_t, std::size_t>> Character_at(std::string_view text, std::size_t index)
-{
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const auto is_continuation = [&](std::size_t at) { return at < text.size() && (byte(at) & 0xc0) == 0x80; };
-    const unsigned char lead = byte(index);
-    if (lead >= 0xc2 && lead <= 0xdf && is_continuation(index + 1))
-        return std::pair{static_cast<char32_t>(((lead & 0x1f) << 6) | (byte(index + 1) & 0x3f)), std::size_t{2}};
-    if (lead >= 0xe0 && lead <= 0xef && is_continuation(index + 1) && is_continuation(index + 2)) {
-        const auto code =
-            static_cast<char32_t>(((lead & 0x0f) << 12) | ((byte(index + 1) & 0x3f) << 6) | (byte(index + 2) & 0x3f));
-        if (code >= 0x800 && (code < 0xd800 || code > 0xdfff))
-            return std::pair{code, std::size_t{3}};
-    }
-    return std::nullopt;
-}
-
-void Append_utf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xc0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-        out += static_cast<char>(0xe0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-}
 
 char32_t Simple_upper_case(char32_t code)
 {

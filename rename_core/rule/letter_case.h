@@ -24,11 +24,6 @@ enum class Name_case : unsigned char {
 // sigma that ends a word becomes "ς" in lower case; bytes that code no such
 // character stay as they are.
 
-// The character a valid sequence of two or three bytes at text[index]
-// codes, and its length; nothing where the bytes code none.
-std::optional<std::pair<char32_t, std::size_t>> Character_at(std::string_view text, std::size_t index);
-void Append_utf8(std::string& out, char32_t code);
-
 char32_t Simple_upper_case(char32_t code);
 char32_t Simple_lower_case(char32_t code);
 char32_t Simple_title_case(char32_t code);

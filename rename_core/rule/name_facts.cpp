@@ -1,5 +1,7 @@
 #include "rename_core/rule/name_facts.h"
 
+#include "rename_core/system/answered_wait.h"
+
 #include "rename_core/rule/natural_order.h"
 #include "rename_core/rule/rename_rule.h"
 #include "rename_core/texts/io_error.h"
@@ -24,11 +26,8 @@ constexpr std::size_t names_between_looks = 256;
 template <typename Work>
 std::optional<std::vector<std::uint32_t>> While_answering(Work work, const std::function<bool()>& cancelled)
 {
-    std::future<std::vector<std::uint32_t>> result = std::async(std::launch::async, work);
     bool stop = false;
-    while (result.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
-        stop = cancelled() || stop;
-    std::vector<std::uint32_t> made = result.get();
+    std::vector<std::uint32_t> made = Done_while_answering(work, [&] { stop = cancelled() || stop; });
     if (stop)
         return std::nullopt;
     return made;

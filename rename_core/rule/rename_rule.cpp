@@ -17,8 +17,7 @@ namespace {
 std::uint32_t Whole_part_only(std::string_view replacement, std::string_view reference, std::size_t at)
 {
     if (reference != "0")
-        throw Rule_error(std::string(ui_text::bad_replacement) + Place_in(replacement, at) + " : " +
-                         std::string(ui_text::no_such_group));
+        Refuse_rule(ui_text::bad_replacement, replacement, at, ui_text::no_such_group);
     return 0;
 }
 
@@ -54,6 +53,13 @@ Facts_needed Rename_rule::Needs() const
 
 namespace {
 
+// No system takes a name this long: it is refused before it goes further.
+void Refuse_if_too_long(const std::string& new_name)
+{
+    if (new_name.size() > name_buffer_capacity)
+        throw Io_error(io_code::name_too_long);
+}
+
 bool Has_part(std::string_view name, Name_part part)
 {
     return part != Name_part::extension || Extension_dot(name) != std::string_view::npos;
@@ -88,8 +94,8 @@ std::optional<std::string> Rename_rule::New_name(std::string_view name, const Na
     // The whole name as it is found: nothing to cut out or put back.
     if (options_.part == Name_part::whole && options_.name_case == Name_case::unchanged) {
         std::optional<std::string> new_name = New_part(name, name, facts);
-        if (new_name && new_name->size() > name_buffer_capacity)
-            throw Io_error(io_code::name_too_long);
+        if (new_name)
+            Refuse_if_too_long(*new_name);
         return new_name;
     }
     const Part_range range = Range_of(name, options_.part);
@@ -104,8 +110,7 @@ std::optional<std::string> Rename_rule::New_name(std::string_view name, const Na
     std::string new_name;
     new_name.reserve(kept_before + part->size() + name.size() - range.end);
     new_name.append(name.substr(0, kept_before)).append(*part).append(name.substr(range.end));
-    if (new_name.size() > name_buffer_capacity)
-        throw Io_error(io_code::name_too_long);
+    Refuse_if_too_long(new_name);
     return new_name;
 }
 
@@ -145,8 +150,7 @@ std::optional<std::string> Rename_rule::New_part_by_bytes(std::string_view part,
             break;
     }
     new_part.append(part.substr(copied));
-    if (new_part.size() > name_buffer_capacity)
-        throw Io_error(io_code::name_too_long);
+    Refuse_if_too_long(new_part);
     return new_part;
 }
 

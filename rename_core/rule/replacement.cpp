@@ -1,5 +1,7 @@
 #include "rename_core/rule/replacement.h"
 
+#include "rename_core/names/utf8.h"
+
 #include "rename_core/rule/rename_rule.h"
 #include "rename_core/rule/wall_clock.h"
 #include "rename_core/texts/io_error.h"
@@ -20,12 +22,7 @@ constexpr std::size_t unset = ~std::size_t{0};
 
 [[noreturn]] void Refuse(std::string_view text, std::size_t at, std::string_view reason)
 {
-    throw Rule_error(std::string(ui_text::bad_replacement) + Place_in(text, at) + " : " + std::string(reason));
-}
-
-bool Is_digit(char byte)
-{
-    return byte >= '0' && byte <= '9';
+    Refuse_rule(ui_text::bad_replacement, text, at, reason);
 }
 
 // A number of 1 to 18 digits, a "-" before it where signed; nothing else.
@@ -36,7 +33,7 @@ std::optional<std::int64_t> Counter_number(std::string_view text, bool signed_nu
     if (digits.empty() || digits.size() > most_counter_digits)
         return std::nullopt;
     for (const char byte : digits)
-        if (!Is_digit(byte))
+        if (!Is_ascii_digit(byte))
             return std::nullopt;
     std::int64_t value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -48,13 +45,18 @@ std::string With_first_character(std::string_view text, char escape)
 {
     if (text.empty())
         return {};
-    const auto character = Character_at(text, 0);
-    const std::size_t length = character ? character->second : 1;
+    const auto character = Utf8_character_at(text, 0);
+    const std::size_t length = character ? character->length : 1;
     return In_case(text.substr(0, length), escape == 'u' ? Name_case::upper : Name_case::lower) +
            std::string(text.substr(length));
 }
 
 }  // namespace
+
+void Refuse_rule(std::string_view heading, std::string_view text, std::size_t at, std::string_view reason)
+{
+    throw Rule_error(std::string(heading) + Place_in(text, at) + (reason.empty() ? "" : " : " + std::string(reason)));
+}
 
 std::string Place_in(std::string_view text, std::size_t offset)
 {
@@ -171,11 +173,11 @@ void Replacement::Read_reference(std::string_view text, std::size_t& at, std::st
         return;
     }
     std::size_t end = next;
-    if (end < text.size() && Is_digit(text[end])) {
-        while (end < text.size() && Is_digit(text[end]))
+    if (end < text.size() && Is_ascii_digit(text[end])) {
+        while (end < text.size() && Is_ascii_digit(text[end]))
             ++end;
     } else if (end < text.size() && is_name_start(text[end])) {
-        while (end < text.size() && (is_name_start(text[end]) || Is_digit(text[end])))
+        while (end < text.size() && (is_name_start(text[end]) || Is_ascii_digit(text[end])))
             ++end;
     }
     if (end == next || (braced && (end == text.size() || text[end] != '}')))

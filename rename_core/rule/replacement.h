@@ -16,6 +16,10 @@ namespace quillot {
 // Where the user sees a fault in a text: "au caractère N", counted from 1,
 // at which the byte offset lies, or "à la fin".
 std::string Place_in(std::string_view text, std::size_t offset);
+// A rule that cannot be made, as Rule_error says it: what is wrong
+// (heading), where in text, then why, where a reason is given.
+[[noreturn]] void Refuse_rule(std::string_view heading, std::string_view text, std::size_t at,
+                              std::string_view reason = {});
 
 // What a match of the search text gave: the subject and, for a pattern,
 // the bounds of its groups (pairs of offsets, PCRE2's unset where a group

@@ -38,6 +38,16 @@ std::size_t Index_of(const std::array<std::string_view, size>& words, std::strin
 
 }  // namespace
 
+Name_case Name_case_at(std::size_t index)
+{
+    return index < option_words.cases.size() ? static_cast<Name_case>(index) : Name_case::unchanged;
+}
+
+Name_part Name_part_at(std::size_t index)
+{
+    return index < option_words.parts.size() ? static_cast<Name_part>(index) : Name_part::whole;
+}
+
 // The words come in the order Words_of writes them: flags in their order,
 // then at most one case, then at most one part.
 std::optional<Rule_options> Options_of(const std::vector<std::string_view>& said, const Option_words& words)
@@ -51,12 +61,12 @@ std::optional<Rule_options> Options_of(const std::vector<std::string_view>& said
         }
     if (word != said.end())
         if (const std::size_t name_case = Index_of(words.cases, *word)) {
-            options.name_case = static_cast<Name_case>(name_case);
+            options.name_case = Name_case_at(name_case);
             ++word;
         }
     if (word != said.end())
         if (const std::size_t part = Index_of(words.parts, *word)) {
-            options.part = static_cast<Name_part>(part);
+            options.part = Name_part_at(part);
             ++word;
         }
     if (word != said.end())

@@ -2,6 +2,7 @@
 
 #include "rename_core/rule/letter_case.h"
 #include "rename_core/rule/name_parts.h"
+#include "rename_core/texts/ui_texts.h"
 
 #include <array>
 #include <optional>
@@ -41,6 +42,25 @@ struct Option_words {
     std::array<std::string_view, 5> cases;
     std::array<std::string_view, 3> parts;
 };
+
+// The words the command line takes and the record writes, each list in the
+// order of its enum (the first, the default, has none).
+inline constexpr Option_words option_words{
+    {"all", "icase", "regex", "fields"}, {"", "lower", "upper", "words", "first"}, {"", "stem", "extension"}};
+// The words the history says.
+inline constexpr Option_words option_words_said{
+    {ui_text::every_occurrence_said, ui_text::ignore_case_said, ui_text::regular_expression_said, ui_text::fields_said},
+    {ui_text::cases_said[0], ui_text::cases_said[1], ui_text::cases_said[2], ui_text::cases_said[3],
+     ui_text::cases_said[4]},
+    {ui_text::parts_said[0], ui_text::parts_said[1], ui_text::parts_said[2]}};
+static_assert(std::size(ui_text::case_choices) == option_words.cases.size() &&
+                  std::size(ui_text::part_choices) == option_words.parts.size(),
+              "a window's list shows each case and each part, in the enums' order");
+
+// The case and the part at index of their lists, as a window's list or a
+// word gives it; the default for an index past them.
+Name_case Name_case_at(std::size_t index);
+Name_part Name_part_at(std::size_t index);
 
 // The words of the options that are on, in that order.
 std::vector<std::string_view> Words_of(const Rule_options& options, const Option_words& words);

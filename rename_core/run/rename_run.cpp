@@ -177,7 +177,7 @@ bool Gather_facts(Run_window& window, const Open_folder& folder, Run_record& rec
         });
     if (!facts)
         return false;
-    record.facts = std::move(*facts);
+    record.facts = std::make_shared<const std::vector<Name_facts>>(std::move(*facts));
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace quillot {
 
 const Name_facts* Facts_at(const Run_record& record, std::size_t row)
 {
-    return row < record.facts.size() ? &record.facts[row] : nullptr;
+    return record.facts && row < record.facts->size() ? &(*record.facts)[row] : nullptr;
 }
 
 std::optional<std::string> Recorded_new_name(std::size_t row, std::string_view name, const Run_record& record)

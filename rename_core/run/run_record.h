@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +58,10 @@ struct Run_record {
     // Grows a block at a time, never by doubling: a million rows would hold
     // up to three times their four bytes while a vector moved.
     std::deque<std::uint32_t> fingerprints;
-    // What the rule's fields took of each listed file, row by row; empty
-    // where the rule takes nothing.
-    std::vector<Name_facts> facts;
+    // What the rule's fields took of each listed file, row by row; null
+    // where the rule takes nothing. Shared, never changed once made: a
+    // window shows the run's marks from a copy of the record.
+    std::shared_ptr<const std::vector<Name_facts>> facts;
     // Its record in the history, if it has one.
     std::string record_id;
 

@@ -17,7 +17,18 @@ bool Run_control::Close_requested(bool session_ending)
 {
     if (!Idle())
         Request_stop();
-    return session_ending || phase_ != Phase::renaming;
+    return session_ending || !Renaming_now();
+}
+
+Run_control::Input Run_control::Input_during_run(bool escape)
+{
+    if (Idle())
+        return Input::goes_on;
+    if (escape) {
+        Request_stop();
+        return Input::stops_run;
+    }
+    return Renaming_now() ? Input::held : Input::goes_on;
 }
 
 void Event_pacing::Restart(Clock::time_point now)

@@ -2,6 +2,7 @@
 
 #include "rename_core/run/run_record.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 
@@ -11,10 +12,8 @@ namespace quillot {
 // the rules both windows follow, whatever draws them.
 class Run_control {
 public:
-    enum class Phase { idle, listing, renaming };
-
-    Phase phase() const { return phase_; }
     bool Idle() const { return phase_ == Phase::idle; }
+    bool Renaming_now() const { return phase_ == Phase::renaming; }
 
     // A run or an undo starts; false, and nothing starts, while one lasts:
     // a second press of "Lancer" runs nothing nested.
@@ -23,6 +22,7 @@ public:
     void End() { phase_ = Phase::idle; }
 
     // Escape, or a session ending: the run stops before its next file.
+    // Asked on the window's thread, read on the run's.
     void Request_stop() { stop_requested_ = true; }
     bool Stop_requested() const { return stop_requested_; }
 
@@ -33,9 +33,11 @@ public:
     // window may close now.
     bool Close_requested(bool session_ending);
 
-    // While renaming no input reaches a control, so nothing the run reads
-    // changes under it and no handler runs nested; Escape still stops it.
-    bool Input_reaches_controls() const { return phase_ != Phase::renaming; }
+    // What a key or a click does while a run lasts: Escape stops it; while
+    // renaming no input reaches a control, so nothing the run reads changes
+    // under it; otherwise it goes on as always.
+    enum class Input { goes_on, stops_run, held };
+    Input Input_during_run(bool escape);
 
     // Ctrl+Z takes a run back only where the focus is not in a text field
     // (which keeps it to undo typing), with no run going and a run to take
@@ -46,8 +48,11 @@ public:
     }
 
 private:
-    Phase phase_ = Phase::idle;
-    bool stop_requested_ = false;
+    enum class Phase { idle, listing, renaming };
+    // Set on the run's thread as it goes from listing to renaming, read on
+    // the window's.
+    std::atomic<Phase> phase_ = Phase::idle;
+    std::atomic<bool> stop_requested_ = false;
 };
 
 // When a list shows what changed since it last did (the rows appended to

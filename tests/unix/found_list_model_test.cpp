@@ -9,19 +9,31 @@
 
 namespace {
 
-// The record of a run that replaces "2009" with "2010".
-quillot::Run_record Record_2009_to_2010()
-{
+// The session's rows and the model over them, as the window holds them.
+struct Shown_list {
     quillot::Run_record record;
-    record.rule = quillot::Rename_rule("2009", "2010");
-    return record;
-}
+    quillot::Found_list_rows rows{record};
+    Found_list_model model{rows};
 
-void Show_paths(Found_list_model& model, std::initializer_list<const char*> paths)
+    explicit Shown_list(quillot::Rename_rule rule = {}) { record.rule = std::move(rule); }
+    void Show(std::initializer_list<const char*> paths)
+    {
+        for (const char* path : paths)
+            rows.Append(path);
+        rows.Publish(true);
+        model.Show_rows(rows.Shown());
+    }
+    void Show_marks()
+    {
+        const quillot::Row_span changed = rows.Marks_changed();
+        model.Repaint_rows(changed.first, changed.end);
+    }
+};
+
+// A run that replaces "2009" with "2010".
+quillot::Rename_rule Rule_2009_to_2010()
 {
-    for (const char* path : paths)
-        model.Append(path);
-    model.Publish();
+    return quillot::Rename_rule("2009", "2010");
 }
 
 }  // namespace
@@ -30,47 +42,31 @@ class Found_list_model_test : public QObject {
     Q_OBJECT
 
 private slots:
-    void keeps_exact_bytes_and_decodes_only_for_display()
+    void decodes_paths_only_for_display()
     {
-        quillot::Run_record record;
-        Found_list_model model(record);
+        Shown_list list;
         const std::string path = "/photos/\xff\xfe_2009.jpg";
-        model.Append(path);
-        model.Publish();
-        QCOMPARE(model.Item(0), path);
-        QCOMPARE(model.index(0).data().toString(), Text_of(path));
+        list.Show({path.c_str()});
+        QCOMPARE(list.model.index(0).data().toString(), Text_of(path));
     }
 
-    void first_row_shows_at_once_and_the_rest_on_publish()
+    // One insertion a batch, none when nothing is new; a list the run
+    // emptied is reset.
+    void rows_shown_are_inserted_once_and_reset_when_emptied()
     {
-        quillot::Run_record record;
-        Found_list_model model(record);
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        model.Append("/a/1");
-        model.Publish_if_due();
-        QCOMPARE(model.rowCount(), 1);
-        for (int row = 2; row <= 1000; ++row)
-            model.Append("/a/" + std::to_string(row));
-        QCOMPARE(model.Count(), 1000U);
-        model.Publish();
-        QCOMPARE(model.rowCount(), 1000);
-        QCOMPARE(model.index(999).data().toString(), QString("/a/1000"));
-        model.Publish();
-        QVERIFY2(inserted.count() <= 2, "one insertion a batch, none when nothing is new");
-    }
-
-    void clear_empties_view_and_list()
-    {
-        quillot::Run_record record;
-        Found_list_model model(record);
-        model.Append("/a/1");
-        model.Publish();
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        model.Clear();
+        Shown_list list;
+        QSignalSpy inserted(&list.model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&list.model, &QAbstractItemModel::modelReset);
+        list.Show({"/a/1"});
+        list.Show({"/a/2", "/a/3"});
+        list.model.Show_rows(3);
+        QCOMPARE(list.model.rowCount(), 3);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(list.model.index(2).data().toString(), QString("/a/3"));
+        list.model.Show_rows(0);
         QCOMPARE(reset.count(), 1);
-        QCOMPARE(model.rowCount(), 0);
-        QCOMPARE(model.Count(), 0U);
-        QVERIFY(!model.index(0).data().isValid());
+        QCOMPARE(list.model.rowCount(), 0);
+        QVERIFY(!list.model.index(0).data().isValid());
     }
 
     // Rows the record has reached carry the renamed mark and tell their new
@@ -78,15 +74,16 @@ private slots:
     // mark; rows the record leaves again (undo) lose their mark.
     void marks_and_tips_follow_the_record()
     {
-        quillot::Run_record record = Record_2009_to_2010();
-        Found_list_model model(record);
-        Show_paths(model, {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"});
+        Shown_list list(Rule_2009_to_2010());
+        quillot::Run_record& record = list.record;
+        Found_list_model& model = list.model;
+        list.Show({"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"});
         QSignalSpy changed(&model, &Found_list_model::Marks_changed);
         auto mark = [&](int row) { return model.index(row).data(Qt::DecorationRole); };
         auto tip = [&](int row) { return model.index(row).data(Qt::ToolTipRole).toString(); };
 
         record.rows_done = 2;
-        model.Show_rows_done();
+        list.Show_marks();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.last().at(0).toInt(), 0);
         QCOMPARE(changed.last().at(1).toInt(), 1);
@@ -96,13 +93,13 @@ private slots:
         QVERIFY(tip(2).isEmpty());
         QCOMPARE(model.index(1).data().toString(), QString("/p/b_2009"));
 
-        model.Set_failed_row(2);
+        list.rows.Set_failed_row(2);
         QVERIFY(mark(2).isValid());
         QVERIFY(mark(2).value<QIcon>().cacheKey() != mark(1).value<QIcon>().cacheKey());
         QCOMPARE(tip(2), QString::fromUtf8("Pas renommé en : c_2010"));
 
         record.rows_done = 1;
-        model.Show_rows_done();
+        list.Show_marks();
         QCOMPARE(changed.last().at(0).toInt(), 1);
         QVERIFY(!mark(1).isValid());
         QVERIFY(mark(0).isValid());
@@ -113,18 +110,19 @@ private slots:
     // gives it back.
     void rows_an_undo_skipped_carry_a_cross_and_the_reason()
     {
-        quillot::Run_record record = Record_2009_to_2010();
+        Shown_list list(Rule_2009_to_2010());
+        quillot::Run_record& record = list.record;
+        Found_list_model& model = list.model;
         record.rows_done = 4;
-        Found_list_model model(record);
-        Show_paths(model, {"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"});
-        model.Show_rows_done();
+        list.Show({"/p/a_2009", "/p/b_2009", "/p/c_2009", "/p/d_2009"});
+        list.Show_marks();
         QSignalSpy changed(&model, &Found_list_model::Marks_changed);
         auto mark = [&](int row) { return model.index(row).data(Qt::DecorationRole).value<QIcon>().cacheKey(); };
         const qint64 tick = mark(0);
 
         record.rows_done = 0;
         record.undo_failures = {{2, quillot::io_code::already_exists}};
-        model.Show_rows_done();
+        list.Show_marks();
         QCOMPARE(changed.last().at(0).toInt(), 0);
         QCOMPARE(changed.last().at(1).toInt(), 3);
         QVERIFY(mark(2) != 0 && mark(2) != tick);
@@ -133,7 +131,7 @@ private slots:
         QCOMPARE(mark(1), qint64(0));
 
         record.undo_failures.clear();
-        model.Show_rows_done();
+        list.Show_marks();
         QCOMPARE(changed.last().at(0).toInt(), 2);
         QCOMPARE(changed.last().at(1).toInt(), 2);
         QCOMPARE(mark(2), qint64(0));
@@ -142,11 +140,11 @@ private slots:
     // A screen reader reads a row's mark as its description: the tip's text.
     void marks_are_told_to_assistive_technology()
     {
-        quillot::Run_record record = Record_2009_to_2010();
-        Found_list_model model(record);
-        Show_paths(model, {"/p/a_2009", "/p/b_2009"});
-        record.rows_done = 1;
-        model.Show_rows_done();
+        Shown_list list(Rule_2009_to_2010());
+        list.Show({"/p/a_2009", "/p/b_2009"});
+        list.record.rows_done = 1;
+        list.Show_marks();
+        Found_list_model& model = list.model;
         QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(),
                  QString::fromUtf8("Renommé en : a_2010"));
         QVERIFY(model.index(1).data(Qt::AccessibleDescriptionRole).toString().isEmpty());
@@ -156,10 +154,10 @@ private slots:
     // the general way over the decoded paths finds.
     void typed_text_finds_the_rows_the_general_search_finds()
     {
-        quillot::Run_record record;
-        Found_list_model model(record);
-        Show_paths(model, {"/photos/a_1", "/photos/b_2", "/photos/B_3", "/photos/c\xff", "/photos/\xc3\xa9t\xc3\xa9",
-                           "/photos/b"});
+        Shown_list list;
+        Found_list_model& model = list.model;
+        list.Show(
+            {"/photos/a_1", "/photos/b_2", "/photos/B_3", "/photos/c\xff", "/photos/\xc3\xa9t\xc3\xa9", "/photos/b"});
         const QStringList typed = {"/",
                                    "/PH",
                                    "/photos/",
@@ -185,13 +183,10 @@ private slots:
 
     void unchanged_name_carries_no_mark()
     {
-        quillot::Run_record record;
-        record.rule = quillot::Rename_rule("2009", "2009");
-        record.rows_done = 1;
-        Found_list_model model(record);
-        model.Append("/p/a_2009");
-        model.Publish();
-        QVERIFY(!model.index(0).data(Qt::DecorationRole).isValid());
+        Shown_list list(quillot::Rename_rule("2009", "2009"));
+        list.record.rows_done = 1;
+        list.Show({"/p/a_2009"});
+        QVERIFY(!list.model.index(0).data(Qt::DecorationRole).isValid());
     }
 };
 

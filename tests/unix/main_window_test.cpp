@@ -119,7 +119,23 @@ private:
         return true;
     }
 
-    void Press_run(TForm1& form) { QTest::mouseClick(form.Button_run, Qt::LeftButton); }
+    // "Lancer", and the run waited for: it renames on its own thread, and
+    // ends on the window's with its box.
+    void Press_run(TForm1& form)
+    {
+        QTest::mouseClick(form.Button_run, Qt::LeftButton);
+        Wait_for_run(form);
+    }
+
+    static void Wait_for_run(TForm1& form) { QTRY_VERIFY_WITH_TIMEOUT(form.Session().Control().Idle(), 30000); }
+
+    // What a hook of the run's file system does to the window, on the
+    // window's thread, the run waiting meanwhile.
+    template <typename Action>
+    static void On_window_thread(QObject* form, Action action)
+    {
+        QMetaObject::invokeMethod(form, action, Qt::BlockingQueuedConnection);
+    }
 
     // The two ways a user stops a run: Escape, or the window's close box.
     static void Add_ways_to_stop()
@@ -290,6 +306,7 @@ private slots:
             Box_answerer seen;
             QTest::keyClick(form.Button_run, key);
             QTRY_VERIFY(seen.shown);
+            Wait_for_run(form);
             QCOMPARE(seen.text, QString("Number of file rename : 2"));
         }
     }
@@ -699,9 +716,11 @@ private slots:
         file_system->on_entry = [&](int entry) {
             if (entry != 2)
                 return;
-            disabled_while_listing = !form_pointer->Button_run->isEnabled();
-            form_pointer->Button_run->click();
-            form_pointer->Button_runClick(form_pointer->Button_run);
+            On_window_thread(form_pointer, [&] {
+                disabled_while_listing = !form_pointer->Button_run->isEnabled();
+                form_pointer->Button_run->click();
+                form_pointer->Button_runClick(form_pointer->Button_run);
+            });
         };
         TForm1 form(std::move(file_system));
         form_pointer = &form;
@@ -732,10 +751,12 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (entry != 4)
                 return;
-            if (by_escape)
-                QTest::keyClick(form_pointer->Edit_file_search, Qt::Key_Escape);
-            else
-                QMetaObject::invokeMethod(form_pointer, &QWidget::close, Qt::QueuedConnection);
+            On_window_thread(form_pointer, [&] {
+                if (by_escape)
+                    QTest::keyClick(form_pointer->Edit_file_search, Qt::Key_Escape);
+                else
+                    form_pointer->close();
+            });
         };
         TForm1 form(std::move(file_system));
         form_pointer = &form;
@@ -743,7 +764,6 @@ private slots:
 
         Box_answerer seen;
         Press_run(form);
-        QTest::qWait(50);
 
         // Escape is told as a stop while renaming is; the close box closes.
         QCOMPARE(seen.shown, by_escape);
@@ -793,18 +813,20 @@ private slots:
         ticker.start(5);
         hooks->before_rename = [&](int rename, std::string_view, std::string_view) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (rename == 20) {
-                QTest::keyClicks(form.Edit_file_search, "typed");
-                QTest::mouseClick(form.Button_run, Qt::LeftButton);
-                QTest::keyClick(form.Edit_file_replace, Qt::Key_Z, Qt::ControlModifier);
-            }
-            if (rename == 30) {
-                ticks_before_stop = ticks_while_renaming;
-                if (by_escape)
-                    QTest::keyClick(form.ListBox_file_found, Qt::Key_Escape);
-                else
-                    form.close();
-            }
+            if (rename == 20)
+                On_window_thread(&form, [&] {
+                    QTest::keyClicks(form.Edit_file_search, "typed");
+                    QTest::mouseClick(form.Button_run, Qt::LeftButton);
+                    QTest::keyClick(form.Edit_file_replace, Qt::Key_Z, Qt::ControlModifier);
+                });
+            if (rename == 30)
+                On_window_thread(&form, [&] {
+                    ticks_before_stop = ticks_while_renaming;
+                    if (by_escape)
+                        QTest::keyClick(form.ListBox_file_found, Qt::Key_Escape);
+                    else
+                        form.close();
+                });
         };
 
         Box_answerer seen;
@@ -837,7 +859,7 @@ private slots:
         QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
         bool enabled_during_run = true;
         hooks->before_rename = [&](int, std::string_view, std::string_view) {
-            enabled_during_run = form.Action_undo_run->isEnabled();
+            On_window_thread(&form, [&] { enabled_during_run = form.Action_undo_run->isEnabled(); });
         };
         {
             Box_answerer seen;
@@ -857,6 +879,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &form);
         Box_answerer seen;
         QTest::keyClick(form.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
+        Wait_for_run(form);
         QCOMPARE(seen.text, Text_of(std::string(quillot::ui_text::undo_message_text) + "3"));
         QCOMPARE(seen.caption, QString("Quillot"));
         QVERIFY(folder.Names() == before);
@@ -890,11 +913,13 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &restarted);
         Box_answerer seen;
         QTest::keyClick(restarted.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
+        Wait_for_run(restarted);
         QCOMPARE(seen.text, Text_of(std::string(quillot::ui_text::undo_message_text) + "1"));
         QVERIFY(folder.Names() == std::vector<std::string>{"photo_2010.jpg"});
         QCOMPARE(Rows(restarted), QStringList{Path_text(folder.File_path("photo_2010.jpg"))});
         QTRY_COMPARE(QApplication::activeWindow(), &restarted);
         QTest::keyClick(restarted.ListBox_file_found, Qt::Key_Z, Qt::ControlModifier);
+        Wait_for_run(restarted);
         QVERIFY(folder.Names() == before);
         QVERIFY(!restarted.Action_undo_run->isEnabled());
     }
@@ -927,9 +952,11 @@ private slots:
             {
                 Box_answerer seen;
                 QTest::mouseClick(history->Button_undo_run, Qt::LeftButton);
+                Wait_for_run(form);
                 QCOMPARE(seen.text, Text_of(std::string(quillot::ui_text::undo_message_text) + "2"));
             }
-            QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(4), QString("oui"));
+            // Read again once the record on disk says so.
+            QTRY_COMPARE_WITH_TIMEOUT(history->TreeView_runs->topLevelItem(0)->text(4), QString("oui"), 10000);
             QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(3), QString("2"));  // what the run renamed
             QVERIFY(!history->Button_undo_run->isEnabled());
             // The question is answered Return: its default, "No", keeps all.
@@ -999,6 +1026,7 @@ private slots:
         {
             Box_answerer seen;
             watching.Action_undo_run->trigger();
+            Wait_for_run(watching);
         }
         QVERIFY(folder.Names() == (std::vector<std::string>{"a_2009"}));
     }
@@ -1054,7 +1082,9 @@ private slots:
         {
             Box_answerer seen;
             QTest::keyClick(window.TreeView_runs, Qt::Key_Return);
-            QVERIFY(seen.text.startsWith(Text_of(quillot::ui_text::undo_message_text)));
+            QTRY_VERIFY(seen.shown);
+            Wait_for_run(form);
+            QVERIFY2(seen.text.startsWith(Text_of(quillot::ui_text::undo_message_text)), qPrintable(seen.text));
         }
         QCOMPARE(taken_back.size(), std::size_t{1});
         QVERIFY(older.Names() == (std::vector<std::string>{"o_2009"}));

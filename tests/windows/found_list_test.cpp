@@ -19,7 +19,7 @@ protected:
     Found_list_test()
         : parent_(CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr)),
-          list_(parent_, 1, RECT{0, 0, 400, 300}, record_)
+          list_(parent_, 1, RECT{0, 0, 400, 300}, rows_)
     {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&controls);
@@ -67,6 +67,7 @@ protected:
     }
 
     quillot::Run_record record_;
+    quillot::Found_list_rows rows_{record_};
     HWND parent_;
     Found_list list_;
 };
@@ -79,10 +80,10 @@ TEST_F(Found_list_test, RunRowsCarryTheirPathsMarksAndTips)
 {
     record_.rule = quillot::Rename_rule("2009", "2010");
     for (const char* name : {"a_2009", "b_2009", "c_2009", "d_2009"})
-        list_.Append(std::string("C:\\p\\") + name);
-    list_.Publish();
+        rows_.Append(std::string("C:\\p\\") + name);
+    list_.Show_rows(rows_.Publish(true).added.end);
     record_.rows_done = 2;
-    list_.Set_failed_row(2);
+    rows_.Set_failed_row(2);
 
     EXPECT_EQ(Row(1).first, L"C:\\p\\b_2009");
     const int renamed = Row(0).second;
@@ -128,7 +129,7 @@ TEST_F(Found_list_test, PreviewRowsPastTheStopAreGreyed)
     }
 
     // The run's own rows are drawn as the list draws them.
-    list_.Clear();
+    list_.Show_run_rows();
     EXPECT_EQ(Draw(CDDS_PREPAINT, 0).first, CDRF_DODEFAULT);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unix/widgets/Folder_preview.h"
+#include "rename_core/preview/preview_worker.h"
 
 #include <QAbstractListModel>
 

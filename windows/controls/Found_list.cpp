@@ -31,13 +31,13 @@ HIMAGELIST Make_marks(UINT dpi)
 
 }  // namespace
 
-Found_list::Found_list(HWND parent, int id, const RECT& bounds, const quillot::Run_record& record)
+Found_list::Found_list(HWND parent, int id, const RECT& bounds, const quillot::Found_list_rows& rows)
     : list_(CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER |
                                 LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                             bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr)),
-      record_(record)
+      rows_(rows)
 {
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     LVCOLUMNW column{};
@@ -115,39 +115,16 @@ void Found_list::Show_run_rows()
     if (!preview_)
         return;
     preview_.reset();
-    ListView_SetItemCountEx(list_, static_cast<int>(shown_), 0);
+    ListView_SetItemCountEx(list_, static_cast<int>(count_), 0);
     InvalidateRect(list_, nullptr, TRUE);
 }
 
-void Found_list::Clear()
+void Found_list::Show_rows(std::size_t count)
 {
     preview_.reset();
-    paths_.clear();
-    shown_ = 0;
-    failed_row_.reset();
-    ListView_SetItemCountEx(list_, 0, 0);
-    batches_.Restart();
-}
-
-void Found_list::Append(std::string_view path)
-{
-    paths_.append(path);
-}
-
-void Found_list::Publish()
-{
-    if (shown_ == paths_.size())
-        return;
-    shown_ = paths_.size();
-    const auto started = quillot::Batch_pacing::Clock::now();
-    ListView_SetItemCountEx(list_, static_cast<int>(shown_), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    batches_.Shown(started);
-}
-
-void Found_list::Publish_if_due()
-{
-    if (batches_.Due(shown_))
-        Publish();
+    const bool emptied = count < count_;
+    count_ = count;
+    ListView_SetItemCountEx(list_, static_cast<int>(count_), emptied ? 0 : LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
 }
 
 void Found_list::Point_at(std::size_t row)
@@ -166,7 +143,7 @@ void Found_list::Point_at(std::size_t row)
 // out of view, and the run asks at most once a list update.
 void Found_list::Scroll_to(std::size_t row)
 {
-    if (row >= paths_.size())
+    if (row >= count_)
         return;
     const int item = static_cast<int>(row);
     const int top = ListView_GetTopIndex(list_);
@@ -179,21 +156,11 @@ void Found_list::Show_rows_done()
 {
     // The rows in view are asked for anew, their places cleared first: a
     // row whose mark went must not keep the old one's pixels.
-    if (shown_ == 0)
+    if (count_ == 0)
         return;
     const int top = ListView_GetTopIndex(list_);
-    const int last = std::min(top + ListView_GetCountPerPage(list_), static_cast<int>(shown_) - 1);
+    const int last = std::min(top + ListView_GetCountPerPage(list_), static_cast<int>(count_) - 1);
     ListView_RedrawItems(list_, top, last);
-}
-
-quillot::Row_mark Found_list::Mark_of(std::size_t row) const
-{
-    return quillot::Mark_of_row(record_, row, paths_.name_at(row), failed_row_ == row);
-}
-
-std::string Found_list::Tip_of(std::size_t row) const
-{
-    return quillot::Tip_of_row(record_, row, paths_.name_at(row), failed_row_ == row);
 }
 
 void Found_list::Fill_preview_row(NMLVDISPINFOW& info)
@@ -228,14 +195,14 @@ void Found_list::Fill_row(NMLVDISPINFOW& info)
     }
     LVITEMW& item = info.item;
     const auto row = static_cast<std::size_t>(item.iItem);
-    if (row >= paths_.size())
+    if (row >= count_)
         return;
     if (item.mask & LVIF_TEXT) {
-        row_text_ = quillot::Wide_string_of(paths_.at(row));
+        row_text_ = quillot::Wide_string_of(rows_.Path(row));
         item.pszText = row_text_.data();
     }
     if (item.mask & LVIF_IMAGE) {
-        switch (Mark_of(row)) {
+        switch (rows_.Mark(row)) {
         case quillot::Row_mark::none: item.iImage = I_IMAGENONE; break;
         case quillot::Row_mark::renamed: item.iImage = renamed_image; break;
         case quillot::Row_mark::failed:
@@ -281,7 +248,7 @@ bool Found_list::On_notify(const NMHDR& header, LRESULT& result)
     case LVN_GETINFOTIPW: {
         auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header));
         const auto row = static_cast<std::size_t>(tip.iItem);
-        const std::wstring text = quillot::Wide_string_of(preview_ ? Preview_tip_of(row) : Tip_of(row));
+        const std::wstring text = quillot::Wide_string_of(preview_ ? Preview_tip_of(row) : rows_.Tip(row));
         if (tip.cchTextMax > 0) {
             const std::size_t length = std::min<std::size_t>(text.size(), tip.cchTextMax - 1);
             std::copy_n(text.begin(), length, tip.pszText);

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "rename_core/preview/preview_worker.h"
-#include "rename_core/run/run_record.h"
-#include "rename_core/session/compact_path_list.h"
-#include "rename_core/session/row_marks.h"
-#include "rename_core/session/run_control.h"
+#include "rename_core/session/found_list_rows.h"
 
 #include <windows.h>
 
@@ -17,45 +14,32 @@
 #include <string_view>
 
 // The found list: a list view that holds no row of its own (it asks for
-// each row it paints), so that a million rows cost only their paths, kept
-// once in a compact list. A renamed row shows a tick and, on hover, its new
-// name; the failed row, and a row an undo could not give back, a cross.
-// Marks are read from the run's record. Until a run fills it, it shows the
-// preview: each path, an arrow and its new name, the row the run would stop
-// at crossed, with its reason on hover, and the rows past it greyed.
+// each row it paints), so that a million rows cost only their paths, which
+// the window session keeps. A renamed row shows a tick and, on hover, its
+// new name; the failed row, and a row an undo could not give back, a cross.
+// Until a run fills it, it shows the preview: each path, an arrow and its
+// new name, the row the run would stop at crossed, with its reason on
+// hover, and the rows past it greyed.
 class Found_list {
 public:
-    Found_list(HWND parent, int id, const RECT& bounds, const quillot::Run_record& record);
+    Found_list(HWND parent, int id, const RECT& bounds, const quillot::Found_list_rows& rows);
     Found_list(const Found_list&) = delete;
     Found_list& operator=(const Found_list&) = delete;
     ~Found_list();
 
     HWND hwnd() const { return list_; }
 
-    // The preview's rows, until the list is cleared for a run.
+    // The preview's rows, until the list shows the session's.
     void Show_preview(std::shared_ptr<const quillot::Preview_shown> shown);
-    bool Shows_preview() const { return preview_ != nullptr; }
-    // The rows the last run or undo listed, as they were before the preview.
+    // The session's rows, as many as it shows: more than before, or none.
     void Show_run_rows();
-    void Clear();
-    void Append(std::string_view path);
-    // Every appended row shows from now on.
-    void Publish();
-    // Shows the appended rows when the last batch is old enough.
-    void Publish_if_due();
-    std::size_t Count() const { return paths_.size(); }
-    std::string_view Name(std::size_t row) const { return paths_.name_at(row); }
-    std::string Path(std::size_t row) const { return paths_.at(row); }
+    void Show_rows(std::size_t count);
 
-    void Set_failed_row(std::optional<std::size_t> row) { failed_row_ = row; }
     // Selects the row and brings it into view.
     void Point_at(std::size_t row);
     void Scroll_to(std::size_t row);
     // The marks of the rows in view are painted anew.
     void Show_rows_done();
-
-    quillot::Row_mark Mark_of(std::size_t row) const;
-    std::string Tip_of(std::size_t row) const;
 
     // The list's notifications to its parent; true when handled.
     bool On_notify(const NMHDR& header, LRESULT& result);
@@ -74,11 +58,9 @@ private:
 
     HWND list_;
     HIMAGELIST marks_ = nullptr;
-    quillot::Compact_path_list paths_;
-    std::size_t shown_ = 0;
-    quillot::Batch_pacing batches_;
-    const quillot::Run_record& record_;
-    std::optional<std::size_t> failed_row_;
+    const quillot::Found_list_rows& rows_;
+    // The session's rows the list view was told of.
+    std::size_t count_ = 0;
     std::wstring row_text_;  // what the list is shown of the row it asked for last
     std::shared_ptr<const quillot::Preview_shown> preview_;
     // The selected row and the first row in view of the last whole preview.

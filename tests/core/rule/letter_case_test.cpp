@@ -1,4 +1,5 @@
 #include "rename_core/rule/letter_case.h"
+#include "rename_core/names/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,16 @@
 namespace quillot {
 namespace {
 
-using Phase = Run_control::Phase;
+enum class Phase { idle, listing, renaming };
 
-Run_control In_phase(Phase phase)
+// A control is neither copied nor moved (its state is shared with the
+// run's thread): each case puts its own in the phase.
+void Put_in(Run_control& control, Phase phase)
 {
-    Run_control control;
     if (phase != Phase::idle)
         control.Begin();
     if (phase == Phase::renaming)
         control.Renaming();
-    return control;
 }
 
 TEST(Run_control, SecondRunDoesNotStartWhileOneLasts)
@@ -41,17 +41,34 @@ TEST(Run_control, CloseBoxStopsTheRunAndKeepsTheWindowOnlyWhileRenaming)
         {Phase::renaming, true, true, true}, {Phase::idle, true, true, false},
     };
     for (const Case& c : cases) {
-        Run_control control = In_phase(c.phase);
+        Run_control control;
+        Put_in(control, c.phase);
         EXPECT_EQ(control.Close_requested(c.session_ending), c.may_close) << static_cast<int>(c.phase);
         EXPECT_EQ(control.Stop_requested(), c.stop_asked) << static_cast<int>(c.phase);
     }
 }
 
-TEST(Run_control, InputReachesControlsExceptWhileRenaming)
+// Escape stops a run and nothing else; no other input reaches a control
+// while renaming.
+TEST(Run_control, InputGoesOnExceptWhileRenamingAndEscapeStopsTheRun)
 {
-    EXPECT_TRUE(In_phase(Phase::idle).Input_reaches_controls());
-    EXPECT_TRUE(In_phase(Phase::listing).Input_reaches_controls());
-    EXPECT_FALSE(In_phase(Phase::renaming).Input_reaches_controls());
+    using Input = Run_control::Input;
+    struct Case {
+        Phase phase;
+        bool escape;
+        Input input;
+    };
+    const Case cases[] = {
+        {Phase::idle, false, Input::goes_on},    {Phase::idle, true, Input::goes_on},
+        {Phase::listing, false, Input::goes_on}, {Phase::listing, true, Input::stops_run},
+        {Phase::renaming, false, Input::held},   {Phase::renaming, true, Input::stops_run},
+    };
+    for (const Case& c : cases) {
+        Run_control control;
+        Put_in(control, c.phase);
+        EXPECT_EQ(control.Input_during_run(c.escape), c.input) << static_cast<int>(c.phase) << " " << c.escape;
+        EXPECT_EQ(control.Stop_requested(), c.input == Input::stops_run) << static_cast<int>(c.phase);
+    }
 }
 
 TEST(Run_control, CtrlZUndoesTheRunOnlyOutsideTextFieldsWithARunToTakeBack)
@@ -70,9 +87,12 @@ TEST(Run_control, CtrlZUndoesTheRunOnlyOutsideTextFieldsWithARunToTakeBack)
         {Phase::idle, false, &nothing, false},  {Phase::listing, false, &done, false},
         {Phase::renaming, false, &done, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(In_phase(c.phase).Undo_shortcut_applies(c.in_text_field, c.record->Can_undo()), c.applies)
+    for (const Case& c : cases) {
+        Run_control control;
+        Put_in(control, c.phase);
+        EXPECT_EQ(control.Undo_shortcut_applies(c.in_text_field, c.record->Can_undo()), c.applies)
             << static_cast<int>(c.phase) << " " << c.in_text_field;
+    }
 }
 
 TEST(Batch_pacing, FirstRowsShowAtOnceLaterOnesWaitForTheBatch)
