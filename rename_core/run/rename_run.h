@@ -10,12 +10,13 @@
 
 namespace quillot {
 
-// Lists the files of the window's directory whose names contain the search
-// text, then renames each, replacing the first occurrence of the search text
-// in its name, and shows the count. A failed rename ends the run at once with
-// the Io_error; files renamed before it stay renamed. A stop asked while
-// listing ends the run before any rename, with no count; while renaming, it
-// ends the run before the next file and the count says how many were renamed.
+// Lists the files of the window's directory that the rule finds (by
+// default, those whose names contain the search text), then gives each the
+// new name the rule makes, and shows the count. A failed rename ends the run
+// at once with the Io_error; files renamed before it stay renamed. A stop
+// asked while listing ends the run before any rename, the count saying 0;
+// while renaming, it ends the run before the next file and the count says
+// how many were renamed.
 // The record is started afresh and follows the run file by file.
 // With a history, the run's record is written there, on the disk for good,
 // before the first rename, and follows the run; where it cannot be, the box

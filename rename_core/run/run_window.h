@@ -17,7 +17,8 @@ public:
     virtual std::string Directory_text() = 0;
     virtual std::string Search_text() = 0;
     virtual std::string Replacement_text() = 0;
-    // How the search text is read: the window's three options.
+    // How the search text is read and the new name made: the options
+    // ticked and the case and part chosen.
     virtual Rule_options Rule_options_chosen() = 0;
 };
 
