@@ -170,10 +170,10 @@ void TForm1::Create_controls()
 // wide as its label needs.
 void TForm1::Create_rule_options()
 {
-    constexpr quillot::Control_place row = layout::check_box_every_occurrence;
-    int left = row.left;
+    int left = layout::check_box_every_occurrence.left;
     const auto make = [this, &left](std::string_view text) {
         auto* box = new QCheckBox(Text_of(text), this);
+        const quillot::Control_place& row = layout::check_box_every_occurrence;
         box->setGeometry(left, row.top, box->sizeHint().width(), row.height);
         left += box->width() + layout::option_gap;
         return box;

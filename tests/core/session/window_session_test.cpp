@@ -115,10 +115,36 @@ protected:
         return view.Run_posted_until([this] { return session->Control().Idle(); });
     }
 
+    // Three files to rename; the rename numbered held waits in the system
+    // call until release() is called.
+    void Hold_rename(int held)
+    {
+        for (const char* name : {"a_2009", "b_2009", "c_2009"})
+            folder.Create_file(name);
+        files->before_rename = [this, held](int rename, std::string_view, std::string_view) {
+            if (rename == held) {
+                in_rename = true;
+                release_.wait();
+            }
+        };
+    }
+    void Release()
+    {
+        if (!release_.valid() || release_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            released_.set_value();
+    }
+    // A test that failed while a rename was held lets it go: the session's
+    // end waits for the rename.
+    ~Window_session_test() override { Release(); }
+
+    std::atomic<bool> in_rename = false;
+
     Temp_directory folder;
     Temp_directory state;
     Noting_view view;
     Hooked_file_system* files = nullptr;
+    std::promise<void> released_;
+    std::shared_future<void> release_ = released_.get_future().share();
     std::unique_ptr<Window_session> session;
 };
 
@@ -171,17 +197,7 @@ TEST_F(Window_session_test, FailedRunEndsAndTheErrorGoesOn)
 // rename is over, and the count says what was renamed.
 TEST_F(Window_session_test, WindowAnswersWhileARenameLastsAndEscapeStopsTheRunAfterIt)
 {
-    for (const char* name : {"a_2009", "b_2009", "c_2009"})
-        folder.Create_file(name);
-    std::atomic<bool> in_rename = false;
-    std::promise<void> released;
-    std::shared_future<void> release = released.get_future().share();
-    files->before_rename = [&](int rename, std::string_view, std::string_view) {
-        if (rename == 1) {
-            in_rename = true;
-            release.wait();
-        }
-    };
+    Hold_rename(1);
 
     session->Run();
     ASSERT_TRUE(view.Run_posted_until([&] { return in_rename.load(); }));
@@ -190,7 +206,7 @@ TEST_F(Window_session_test, WindowAnswersWhileARenameLastsAndEscapeStopsTheRunAf
     view.search = "b_";
     session->Fields_changed();
     EXPECT_EQ(session->Control().Input_during_run(true), Run_control::Input::stops_run);
-    released.set_value();
+    Release();
     ASSERT_TRUE(Run_until_idle());
 
     EXPECT_EQ(view.noted, (std::vector<std::string>{"starts", "renaming in", "Number of file rename : 1", "ends"}));
@@ -202,17 +218,7 @@ TEST_F(Window_session_test, WindowAnswersWhileARenameLastsAndEscapeStopsTheRunAf
 // other comes; the record says where the run stopped.
 TEST_F(Window_session_test, EndingSessionWaitsForTheRenameUnderWayAndStopsThere)
 {
-    for (const char* name : {"a_2009", "b_2009", "c_2009"})
-        folder.Create_file(name);
-    std::atomic<bool> in_rename = false;
-    std::promise<void> released;
-    std::shared_future<void> release = released.get_future().share();
-    files->before_rename = [&](int rename, std::string_view, std::string_view) {
-        if (rename == 2) {
-            in_rename = true;
-            release.wait();
-        }
-    };
+    Hold_rename(2);
 
     session->Run();
     ASSERT_TRUE(view.Run_posted_until([&] { return in_rename.load(); }));
@@ -220,7 +226,7 @@ TEST_F(Window_session_test, EndingSessionWaitsForTheRenameUnderWayAndStopsThere)
         // Released only once the stop is asked, whatever the machine's pace.
         while (!session->Control().Stop_requested())
             std::this_thread::yield();
-        released.set_value();
+        Release();
     });
     session->End();
     releaser.join();
