@@ -27,6 +27,12 @@
 namespace {
 
 namespace text = quillot::ui_text;
+
+// The terminal's usage, after its help or a usage error.
+std::string Cli_usage(std::string_view program_name)
+{
+    return std::string(text::usage_start) + std::string(program_name) + std::string(text::cli_usage_rest);
+}
 constexpr std::string_view program_name = "quillot-cli";
 
 void Print(std::FILE* to, std::string_view line)
@@ -319,9 +325,7 @@ int Follow(const std::vector<std::string>& arguments, const Context& context)
     try {
         const Cli_request request = Cli_request_of(arguments);
         switch (request.action) {
-        case Action::help:
-            Print(out, std::string(text::usage_start) + std::string(program_name) + std::string(text::cli_usage_rest));
-            return exit_code::done;
+        case Action::help: Print(out, Cli_usage(program_name)); return exit_code::done;
         case Action::version: Write_text(out, quillot::Version_text()); return exit_code::done;
         case Action::history: return List_history(request, context);
         case Action::undo: return Undo(request, context);
@@ -332,8 +336,7 @@ int Follow(const std::vector<std::string>& arguments, const Context& context)
         if (json)
             Print(out, "{\"outcome\":\"error\",\"error\":\"usage\",\"message\":" +
                            Json_string(Printable_message(error.what())) + "}");
-        Print(err, Printable_message(error.what()) + "\n" + std::string(text::usage_start) + std::string(program_name) +
-                       std::string(text::cli_usage_rest));
+        Print(err, Printable_message(error.what()) + "\n" + Cli_usage(program_name));
     } catch (const quillot::Rule_error& error) {
         return Refuse(context, json, "rule", error.what(), exit_code::cannot_follow);
     }
