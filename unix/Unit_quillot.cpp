@@ -416,9 +416,9 @@ void TForm1::Undo_history_run(const std::string& id)
 
 void TForm1::Action_historyTriggered(QObject*)
 {
+    quillot::Run_history shown = session_.History_to_show();
     TForm_history history(
-        session_.History(), [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); },
-        this);
+        shown, [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); }, this);
     history.exec();
 }
 

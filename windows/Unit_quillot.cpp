@@ -570,7 +570,8 @@ void TForm1::Undo_history_run(const std::string& id)
 
 void TForm1::Action_historyTriggered(HWND)
 {
-    TForm_history history(session_.History(),
+    quillot::Run_history shown = session_.History_to_show();
+    TForm_history history(shown,
                           [this](const std::string& id) { Report_errors([this, &id] { Undo_history_run(id); }); });
     history.Show_modal(window_);
 }

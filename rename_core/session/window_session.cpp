@@ -115,7 +115,8 @@ Window_session::Window_session(Session_view& view, std::unique_ptr<File_system> 
                                std::unique_ptr<File_system> preview_files, Run_history::Folder_opener open_state_folder)
     : view_(view),
       run_files_(std::move(run_files)),
-      history_(std::move(open_state_folder)),
+      open_state_folder_(std::move(open_state_folder)),
+      history_(open_state_folder_),
       rows_(record_),
       preview_worker_(std::make_unique<Preview_worker>(
           std::move(preview_files), [this](std::shared_ptr<const Preview_shown> shown, unsigned request) {

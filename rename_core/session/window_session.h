@@ -72,7 +72,13 @@ public:
 
     const Found_list_rows& Rows() const { return rows_; }
     Run_control& Control() { return control_; }
+    // The session's own history, which the run's thread uses while a run
+    // lasts: read on the window's thread only while none does.
     Run_history& History() { return history_; }
+    // The history as the history window reads it: a store of its own over
+    // the same folder, as another window's would be, so that it reads and
+    // forgets runs while a run writes its record.
+    Run_history History_to_show() const { return Run_history(open_state_folder_); }
     // The last run as the window shows it: only while no run lasts is it
     // the run's own record.
     const Run_record& Last_run() const { return *shown_record_; }
@@ -108,6 +114,7 @@ private:
 
     Session_view& view_;
     std::unique_ptr<File_system> run_files_;
+    Run_history::Folder_opener open_state_folder_;
     Run_history history_;
     Run_control control_;
     // The run's own record, which only its thread touches while it lasts,
