@@ -30,7 +30,10 @@ private:
     void Center_on_screen();
     void Center_again_if_frame_changed();
 
-    static constexpr int frame_checks = 50;
+    // Two seconds of checks every 10 ms after each showing: on a busy
+    // machine the window manager puts its frame around the window (again,
+    // once it is restored) well after half a second.
+    static constexpr int frame_checks = 200;
 
     // The window manager's frame, as it was when the window was last centred.
     QMargins centred_with_frame_;
