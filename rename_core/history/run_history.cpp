@@ -322,7 +322,10 @@ std::optional<Rename_rule> Rule_of(const Record_heading& heading)
 std::unique_ptr<Recorded_run> Run_history::Take_up(const std::string& id, Run_window& window, Run_record& record)
 {
     State_folder* folder = Folder();
-    std::unique_ptr<State_file> file = folder ? folder->Open(id, State_folder::Locking::now) : nullptr;
+    // A history window that lists the runs holds each record a moment, as
+    // the undo it was asked for starts: that is waited for; a run going on
+    // elsewhere holds it longer.
+    std::unique_ptr<State_file> file = folder ? folder->Open(id, State_folder::Locking::briefly) : nullptr;
     if (!file && folder) {
         const std::vector<std::string> named = folder->Names(id);
         if (std::find(named.begin(), named.end(), id) == named.end())
