@@ -216,7 +216,7 @@ int Execute(const Cli_request& request, const Context& context)
         // The count the window's run would say, had it not stopped.
         Print_outcome(
             out, request.json, "stopped", renamed,
-            request.json ? failure : std::string(text::count_message_text) + std::to_string(record.rows_done));
+            request.json ? failure : std::string(text::count_message_text) + text::Count_text(record.rows_done));
         window.End_progress_line();
         Print(err, Printable_message(failure));
         return exit_code::stopped_at_a_file;
@@ -322,6 +322,8 @@ int Follow(const std::vector<std::string>& arguments, const Context& context)
     // Known before the arguments are understood, so that a usage error
     // answers a script in the form it asked for.
     const bool json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
+    if (const auto language = Language_asked(arguments))
+        quillot::Speak(*language);
     try {
         const Cli_request request = Cli_request_of(arguments);
         switch (request.action) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -61,7 +62,37 @@ bool Take_flag(const std::string& argument, Cli_request& request)
     return true;
 }
 
+// The value of an option given as "--name VALUE" or "--name=VALUE" at index,
+// index then past it; nothing where the argument is not that option.
+std::optional<std::string> Option_value(const std::vector<std::string>& arguments, std::size_t& index,
+                                        std::string_view name)
+{
+    const std::string& argument = arguments[index];
+    if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=')
+        return argument.substr(name.size() + 1);
+    if (argument != name)
+        return std::nullopt;
+    if (index + 1 == arguments.size())
+        throw Usage_error(std::string(text::cli_missing_value) + argument);
+    return arguments[++index];
+}
+
 }  // namespace
+
+std::optional<quillot::Language> Language_asked(const std::vector<std::string>& arguments)
+{
+    std::optional<quillot::Language> language;
+    for (std::size_t index = 0; index < arguments.size() && arguments[index] != "--"; ++index) {
+        try {
+            if (const auto value = Option_value(arguments, index, "--lang"))
+                if (const auto named = quillot::Language_named(*value))
+                    language = named;
+        } catch (const Usage_error&) {
+            // Said in the language the rest asks for, by Cli_request_of.
+        }
+    }
+    return language;
+}
 
 Cli_request Cli_request_of(const std::vector<std::string>& arguments)
 {
@@ -80,6 +111,11 @@ Cli_request Cli_request_of(const std::vector<std::string>& arguments)
         }
         if (Take_flag(argument, request))
             continue;
+        if (const auto language = Option_value(arguments, index, "--lang")) {
+            if (!quillot::Language_named(*language))
+                throw Usage_error(std::string(text::unknown_language) + *language);
+            continue;
+        }
         if (argument == "--case" || argument == "--part") {
             if (index + 1 == arguments.size())
                 throw Usage_error(std::string(text::cli_missing_value) + argument);

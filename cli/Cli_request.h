@@ -1,7 +1,9 @@
 #pragma once
 
 #include "rename_core/rule/rule_options.h"
+#include "rename_core/texts/translation.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,3 +29,8 @@ public:
 // arguments: the program's arguments, its own name left out, bytes as given.
 // Raises Usage_error.
 Cli_request Cli_request_of(const std::vector<std::string>& arguments);
+
+// The language the last --lang before "--" asks for, where it names one the
+// program speaks: read before the rest, so that even a usage error is said
+// in it.
+std::optional<quillot::Language> Language_asked(const std::vector<std::string>& arguments);

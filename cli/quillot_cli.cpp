@@ -2,6 +2,7 @@
 
 #include "cli/Cli_program.h"
 #include "rename_core/system/freed_memory.h"
+#include "rename_core/texts/translation.h"
 
 #include <atomic>
 #include <csignal>
@@ -60,6 +61,7 @@ int wmain(int argc, wchar_t** argv)
     for (int index = 1; index < argc; ++index)
         arguments.push_back(quillot::Bytes_of_wide(argv[index]));
     quillot::Return_large_blocks_when_freed();
+    quillot::Speak(quillot::Language_of_user());
     Stop_on_interrupt();
     return Run_cli(arguments, stdout, stderr, stop_requested);
 }
@@ -67,6 +69,7 @@ int wmain(int argc, wchar_t** argv)
 int main(int argc, char** argv)
 {
     quillot::Return_large_blocks_when_freed();
+    quillot::Speak(quillot::Language_of_user());
     Stop_on_interrupt();
     return Run_cli(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr, stop_requested);
 }

@@ -2,6 +2,7 @@
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/Unit_quillot.h"
 #include "unix/widgets/Application_title.h"
+#include "unix/widgets/Qt_translations.h"
 #include "unix/widgets/Termination_request.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include "rename_core/session/command_line.h"
 #include "rename_core/system/start_folder.h"
+#include "rename_core/texts/ui_texts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,9 @@ std::optional<int> Answer_without_window(const quillot::Start_request& request, 
     case Kind::unknown_option:
         std::fputs(quillot::Unknown_option_text(request.argument, program).c_str(), stderr);
         return 2;
+    case Kind::unknown_language:
+        std::fputs(quillot::Unknown_language_text(request.argument, program).c_str(), stderr);
+        return 2;
     }
     return 2;
 }
@@ -56,6 +61,7 @@ int main(int argc, char* argv[])
     // Read before Qt takes the arguments it knows, as the bytes they are.
     const quillot::Start_request request =
         quillot::Start_request_of(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), false);
+    quillot::Speak(request.language.value_or(quillot::Language_of_user()));
     if (const std::optional<int> status = Answer_without_window(request, argc > 0 ? argv[0] : "quillot"))
         return *status;
     // The tree opens on the process's directory: the folder asked for.
@@ -64,10 +70,11 @@ int main(int argc, char* argv[])
     if (start_folder && chdir(start_folder->c_str()) != 0)
         std::perror(start_folder->c_str());
     if (!Has_graphical_session()) {
-        std::fputs("Quillot needs a graphical session: no display found (DISPLAY is not set).\n", stderr);
+        std::fputs((std::string(quillot::ui_text::no_graphical_session) + "\n").c_str(), stderr);
         return 1;
     }
     QApplication application(argc, argv);
+    const Qt_translations qt_translations(quillot::Spoken());
     // The executable itself, not the name it was started by: through the
     // "quillot" link the title stays the program's own.
     QApplication::setApplicationName(Application_title(QCoreApplication::applicationFilePath()));

@@ -54,6 +54,9 @@ bool Answered_without_window(const quillot::Start_request& request)
     case Kind::show_usage: text = quillot::Usage_text("Project_quillot.exe"); break;
     case Kind::show_version: text = quillot::Version_text(); break;
     case Kind::unknown_option: text = quillot::Unknown_option_text(request.argument, "Project_quillot.exe"); break;
+    case Kind::unknown_language:
+        text = quillot::Unknown_language_text(request.argument, "Project_quillot.exe");
+        break;
     }
     MessageBoxW(nullptr, quillot::Wide_string_of(text).c_str(), L"Quillot", MB_OK | MB_ICONINFORMATION);
     return true;
@@ -63,9 +66,11 @@ bool Answered_without_window(const quillot::Start_request& request)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
+    using Kind = quillot::Start_request::Kind;
     const quillot::Start_request request = quillot::Start_request_of(Arguments(), true);
+    quillot::Speak(request.language.value_or(quillot::Language_of_user()));
     if (Answered_without_window(request))
-        return request.kind == quillot::Start_request::Kind::unknown_option ? 2 : 0;
+        return request.kind == Kind::unknown_option || request.kind == Kind::unknown_language ? 2 : 0;
     // Held for as long as the program runs: the installer and the
     // uninstaller see by it that Quillot is open.
     const quillot::Handle running(CreateMutexW(nullptr, FALSE, L"Local\\" QUILLOT_RUNNING_MUTEX));

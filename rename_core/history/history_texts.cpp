@@ -12,7 +12,7 @@ namespace {
 std::string Rule_as_shown(const History_entry& entry)
 {
     std::string text = ui_text::Quoted(entry.search) + " → " + ui_text::Quoted(entry.replacement);
-    const std::string said = Words_of(entry.options, option_words_said, ", ");
+    const std::string said = Words_of(entry.options, Option_words_said(), ", ");
     return said.empty() ? text : text + " (" + said + ")";
 }
 
@@ -29,7 +29,7 @@ std::vector<std::string> History_row_texts(const History_entry& entry)
     const std::time_t time = static_cast<std::time_t>(entry.time);
     if (const std::tm* local = std::localtime(&time))
         std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", local);
-    std::string files = std::to_string(entry.renamed_files);
+    std::string files = ui_text::Count_text(entry.renamed_files);
     if (entry.in_progress)
         files += ui_text::going_on;
     else if (!entry.ended)

@@ -351,7 +351,7 @@ std::string Preview_line(const Folder_listing& listing, const Preview& preview)
     std::string line = preview.renamed == 0 ? std::string(ui_text::no_file_will_be_renamed)
                        : preview.renamed == 1
                            ? std::string(ui_text::one_file_will_be_renamed)
-                           : std::to_string(preview.renamed) + std::string(ui_text::files_will_be_renamed);
+                           : ui_text::Count_text(preview.renamed) + std::string(ui_text::files_will_be_renamed);
     // The run's count says every file found, kept names too: the line says
     // those, so that the two agree.
     const std::size_t reached = preview.failed_row ? *preview.failed_row : preview.Count();
@@ -361,15 +361,20 @@ std::string Preview_line(const Folder_listing& listing, const Preview& preview)
     if (unchanged == 1)
         line += std::string(ui_text::one_found_keeps_its_name);
     else if (unchanged > 1)
-        line += ", " + std::to_string(unchanged) + std::string(ui_text::found_keep_their_name);
+        line += ", " + ui_text::Count_text(unchanged) + std::string(ui_text::found_keep_their_name);
     if (!preview.failed_row)
         return line;
     const std::size_t not_reached = preview.Count() - *preview.failed_row - 1;
-    line += std::string(ui_text::run_will_stop_at) + Failure_reason(listing, preview, *preview.failed_row);
+    // Stopping at the first file renames none: said once, not "none, then".
+    if (*preview.failed_row == 0)
+        line = std::string(ui_text::run_will_stop_at_first);
+    else
+        line += std::string(ui_text::run_will_stop_at);
+    line += Failure_reason(listing, preview, *preview.failed_row);
     if (not_reached == 1)
         line += std::string(ui_text::one_file_not_reached);
     else if (not_reached > 1)
-        line += " (" + std::to_string(not_reached) + std::string(ui_text::files_not_reached) + ")";
+        line += " (" + ui_text::Count_text(not_reached) + std::string(ui_text::files_not_reached) + ")";
     return line;
 }
 

@@ -2,6 +2,14 @@
 
 namespace quillot {
 
+Option_words Option_words_said()
+{
+    namespace text = ui_text;
+    return {{text::every_occurrence_said, text::ignore_case_said, text::regular_expression_said, text::fields_said},
+            {text::cases_said[0], text::cases_said[1], text::cases_said[2], text::cases_said[3], text::cases_said[4]},
+            {text::parts_said[0], text::parts_said[1], text::parts_said[2]}};
+}
+
 std::vector<std::string_view> Words_of(const Rule_options& options, const Option_words& words)
 {
     std::vector<std::string_view> said;

@@ -47,12 +47,8 @@ struct Option_words {
 // order of its enum (the first, the default, has none).
 inline constexpr Option_words option_words{
     {"all", "icase", "regex", "fields"}, {"", "lower", "upper", "words", "first"}, {"", "stem", "extension"}};
-// The words the history says.
-inline constexpr Option_words option_words_said{
-    {ui_text::every_occurrence_said, ui_text::ignore_case_said, ui_text::regular_expression_said, ui_text::fields_said},
-    {ui_text::cases_said[0], ui_text::cases_said[1], ui_text::cases_said[2], ui_text::cases_said[3],
-     ui_text::cases_said[4]},
-    {ui_text::parts_said[0], ui_text::parts_said[1], ui_text::parts_said[2]}};
+// The words the history says, in the language spoken.
+Option_words Option_words_said();
 static_assert(std::size(ui_text::case_choices) == option_words.cases.size() &&
                   std::size(ui_text::part_choices) == option_words.parts.size(),
               "a window's list shows each case and each part, in the enums' order");

@@ -183,7 +183,7 @@ bool Gather_facts(Run_window& window, const Open_folder& folder, Run_record& rec
 
 void Show_count(Run_window& window, std::size_t count, const Open_folder* folder)
 {
-    window.Show_message(std::string(ui_text::count_message_text) + std::to_string(count) + Crash_repairs_text(folder),
+    window.Show_message(std::string(ui_text::count_message_text) + ui_text::Count_text(count) + Crash_repairs_text(folder),
                         ui_text::count_message_caption);
 }
 

@@ -221,11 +221,11 @@ bool Is_recorded_folder(const Open_folder& folder, Run_window& window, const Run
 
 void Show_undo_count(Run_window& window, std::size_t given_back, std::size_t not_given_back, const Open_folder& folder)
 {
-    std::string text = std::string(ui_text::undo_message_text) + std::to_string(given_back);
+    std::string text = std::string(ui_text::undo_message_text) + ui_text::Count_text(given_back);
     if (not_given_back == 1)
         text += "\n" + std::string(ui_text::one_not_given_back);
     else if (not_given_back > 1)
-        text += "\n" + std::to_string(not_given_back) + std::string(ui_text::many_not_given_back);
+        text += "\n" + ui_text::Count_text(not_given_back) + std::string(ui_text::many_not_given_back);
     window.Show_message(text + Crash_repairs_text(&folder), ui_text::count_message_caption);
 }
 

@@ -29,9 +29,8 @@ std::string Mended_windows_folder(const std::string& argument)
     return argument;
 }
 
-}  // namespace
-
-Start_request Start_request_of(const std::vector<std::string>& arguments, bool windows_style)
+// What the arguments after any --lang ask for.
+Start_request Request_after_language(const std::vector<std::string>& arguments, bool windows_style)
 {
     if (arguments.empty())
         return {};
@@ -52,6 +51,29 @@ Start_request Start_request_of(const std::vector<std::string>& arguments, bool w
     return {Start_request::Kind::open_window, windows_style ? Mended_windows_folder(first) : first};
 }
 
+}  // namespace
+
+Start_request Start_request_of(const std::vector<std::string>& arguments, bool windows_style)
+{
+    constexpr std::string_view language_option = "--lang";
+    const std::string* const first_language = arguments.empty() ? nullptr : &arguments.front();
+    if (first_language && (*first_language == language_option || first_language->starts_with("--lang="))) {
+        const bool separate = *first_language == language_option;
+        if (separate && arguments.size() < 2)
+            return {Start_request::Kind::unknown_language, {}};
+        const std::string name = separate ? arguments[1] : first_language->substr(language_option.size() + 1);
+        const std::optional<Language> language = Language_named(name);
+        if (!language)
+            return {Start_request::Kind::unknown_language, name};
+        // A later --lang overrides this one, as a later option does.
+        Start_request request =
+            Start_request_of({arguments.begin() + (separate ? 2 : 1), arguments.end()}, windows_style);
+        request.language = request.language.value_or(*language);
+        return request;
+    }
+    return Request_after_language(arguments, windows_style);
+}
+
 std::string Usage_text(std::string_view program_name)
 {
     return std::string(ui_text::usage_start) + std::string(program_name) + std::string(ui_text::usage_rest) +
@@ -61,6 +83,11 @@ std::string Usage_text(std::string_view program_name)
 std::string Unknown_option_text(std::string_view argument, std::string_view program_name)
 {
     return std::string(ui_text::unknown_option) + std::string(argument) + "\n" + Usage_text(program_name);
+}
+
+std::string Unknown_language_text(std::string_view argument, std::string_view program_name)
+{
+    return std::string(ui_text::unknown_language) + std::string(argument) + "\n" + Usage_text(program_name);
 }
 
 std::string Version_text()

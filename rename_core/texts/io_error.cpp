@@ -7,7 +7,7 @@ namespace quillot {
 
 namespace {
 
-const std::string_view* Message_of_its_own(int code)
+const ui_text::Text* Message_of_its_own(int code)
 {
     for (const auto& [known_code, message] : io_messages_of_their_own)
         if (known_code == code)
@@ -23,7 +23,7 @@ Io_error::Io_error(int code, const std::string& message) : std::runtime_error(me
 
 std::string Io_error_message(int code)
 {
-    if (const std::string_view* message = Message_of_its_own(code))
+    if (const ui_text::Text* message = Message_of_its_own(code))
         return std::string(*message);
     return std::string(ui_text::io_error_before_code) + std::to_string(code);
 }

@@ -72,7 +72,7 @@ inline constexpr int match_limit_reached = 1460;
 }  // namespace io_code
 
 // The codes whose message is not "Erreur E/S " followed by the code.
-inline constexpr std::array<std::pair<int, std::string_view>, 17> io_messages_of_their_own{{
+inline constexpr std::array<std::pair<int, ui_text::Text>, 17> io_messages_of_their_own{{
     {io_code::file_not_found, ui_text::file_not_found},
     {io_code::invalid_file_name, ui_text::invalid_file_name},
     {io_code::too_many_open_files, ui_text::too_many_open_files},

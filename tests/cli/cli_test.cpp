@@ -148,7 +148,7 @@ TEST_F(Cli_test, DryRunChangesNothingAndSaysWhereTheRunWouldStop)
     const Outcome dry = Run({"2009", "2010", folder.path()});
     EXPECT_EQ(dry.code, exit_code::stopped_at_a_file);
     EXPECT_EQ(folder.Names(), before);
-    EXPECT_NE(dry.out.find("b_2009 → b_2010  ✗ le renommage s'arrêterait ici : « b_2010 » existe déjà"),
+    EXPECT_NE(dry.out.find("b_2009 → b_2010  ✗ le renommage s'arrêterait ici : «\u00a0b_2010\u00a0» existe déjà"),
               std::string::npos)
         << dry.out;
     EXPECT_NE(dry.out.find("(1 fichier non atteint)"), std::string::npos) << dry.out;
@@ -224,7 +224,7 @@ TEST_F(Cli_test, WindowAndTerminalTakeBackEachOthersRuns)
         quillot::Run_rename(window, file_system, record, &history);
     }
     ASSERT_EQ(folder.Names(), Names{"a_2010"});
-    EXPECT_NE(Run({"--history"}).out.find("« 2009 » → « 2010 »"), std::string::npos);
+    EXPECT_NE(Run({"--history"}).out.find("«\u00a02009\u00a0» → «\u00a02010\u00a0»"), std::string::npos);
     const Outcome undo = Run({"--undo"});
     EXPECT_EQ(undo.code, exit_code::done) << undo.err;
     EXPECT_EQ(folder.Names(), Names{"a_2009"});
@@ -313,7 +313,7 @@ TEST_F(Cli_test, UndoSaysWhatItGaveBackAndWhatNot)
 
     const Outcome unknown = Run({"--undo", "run-1-2"});
     EXPECT_EQ(unknown.code, exit_code::stopped_at_a_file);
-    EXPECT_NE(unknown.err.find("L'historique n'a pas de renommage « run-1-2 »"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("L'historique n'a pas de renommage «\u00a0run-1-2\u00a0»"), std::string::npos) << unknown.err;
 }
 
 // The run's count and the dry run's line agree where names are kept; a run

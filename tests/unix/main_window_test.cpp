@@ -380,7 +380,7 @@ private slots:
 
         // Another program takes a new name: the preview hears of it.
         folder.Create_file("b_2010", "another's");
-        QTRY_VERIFY_WITH_TIMEOUT(form.Label_preview->text().contains("« b_2010 » existe déjà"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label_preview->text().contains("«\u00a0b_2010\u00a0» existe déjà"), 2000);
         const QAbstractItemModel* list = form.ListBox_file_found->model();
         int failed = -1;
         for (int row = 0; row < list->rowCount(); ++row)
@@ -388,7 +388,7 @@ private slots:
                 failed = row;
         QVERIFY(failed >= 0);
         QVERIFY(row_text(failed).contains("b_2009 → b_2010"));
-        QCOMPARE(list->index(failed, 0).data(Qt::ToolTipRole).toString(), QString("« b_2010 » existe déjà"));
+        QCOMPARE(list->index(failed, 0).data(Qt::ToolTipRole).toString(), QString("«\u00a0b_2010\u00a0» existe déjà"));
 
         // The run does what the preview said: the rows before the cross
         // renamed, the crossed one not.
@@ -599,7 +599,7 @@ private slots:
         Press_run(form);
 
         QVERIFY(seen.shown);
-        QCOMPARE(seen.text, QString("Erreur E/S 183.\n« 1 » existe déjà"));
+        QCOMPARE(seen.text, QString("Erreur E/S 183.\n«\u00a01\u00a0» existe déjà"));
         QCOMPARE(seen.caption, QString("Project_quillot"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(Rows(form).size(), 2);
@@ -945,7 +945,7 @@ private slots:
             QCOMPARE(history->TreeView_runs->topLevelItemCount(), 1);
             const QTreeWidgetItem* row = history->TreeView_runs->topLevelItem(0);
             QCOMPARE(row->text(1), Path_text(folder.path()));
-            QCOMPARE(row->text(2), QString("« 2009 » → « 2010 »"));
+            QCOMPARE(row->text(2), QString("«\u00a02009\u00a0» → «\u00a02010\u00a0»"));
             QCOMPARE(row->text(3), QString("2"));
             QCOMPARE(row->text(4), QString("non"));
             QVERIFY(history->Button_undo_run->isEnabled());

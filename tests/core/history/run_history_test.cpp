@@ -841,23 +841,23 @@ TEST_F(Run_history_test, RunOfEachModeIsTakenBackAfterARestartByItsOwnRule)
         std::string shown;
     };
     const Mode modes[] = {
-        {{.every_occurrence = true}, "_", " ", "« _ » → «   » (toutes les occurrences)"},
-        {{.ignore_case = true}, "é", "E", "« é » → « E » (casse ignorée)"},
+        {{.every_occurrence = true}, "_", " ", "«\u00a0_\u00a0» → «\u00a0 \u00a0» (toutes les occurrences)"},
+        {{.ignore_case = true}, "é", "E", "«\u00a0é\u00a0» → «\u00a0E\u00a0» (casse ignorée)"},
         {{.every_occurrence = true, .ignore_case = true, .regular_expression = true},
          R"((\d)(?<x>[a-z]))",
          "${x}$1$$",
-         "« (\\d)(?<x>[a-z]) » → « ${x}$1$$ » (toutes les occurrences, casse ignorée, expression "
+         "«\u00a0(\\d)(?<x>[a-z])\u00a0» → «\u00a0${x}$1$$\u00a0» (toutes les occurrences, casse ignorée, expression "
          "régulière)"},
         {{.fields = true, .part = Name_part::stem},
          "",
          "{n:01}_{name}",
-         "«  » → « {n:01}_{name} » (numéros et dates, nom sans l'extension)"},
+         "«\u00a0\u00a0» → «\u00a0{n:01}_{name}\u00a0» (numéros et dates, nom sans l'extension)"},
         // Not a change of case alone, which wine does not make on the disk.
         {{.regular_expression = true, .name_case = Name_case::upper, .part = Name_part::extension},
          "^t",
          "\\U$0$0",
-         "« ^t » → « \\U$0$0 » (expression régulière, en majuscules, extension seule)"},
-        {{.name_case = Name_case::each_word}, "_", "-", "« _ » → « - » (chaque mot en capitale)"},
+         "«\u00a0^t\u00a0» → «\u00a0\\U$0$0\u00a0» (expression régulière, en majuscules, extension seule)"},
+        {{.name_case = Name_case::each_word}, "_", "-", "«\u00a0_\u00a0» → «\u00a0-\u00a0» (chaque mot en capitale)"},
     };
     const Names names = {"É_1a_2B_x.txt", "été_3c.txt", "plain"};
     for (const Mode& mode : modes) {
@@ -1034,7 +1034,7 @@ TEST_F(Run_history_test, RecordThatCannotBeWrittenRenamesNothingAndSaysWhere)
         message = error.what();
     }
     EXPECT_TRUE(message.starts_with(ui_text::run_not_recorded)) << message;
-    EXPECT_NE(message.find("« /home/u/.local/state/quillot »"), std::string::npos) << message;
+    EXPECT_NE(message.find("«\u00a0/home/u/.local/state/quillot\u00a0»"), std::string::npos) << message;
     EXPECT_EQ(folder.Names(), Names{"a_2009"});
 }
 

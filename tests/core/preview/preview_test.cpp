@@ -285,12 +285,12 @@ TEST(Preview_test, LineSaysHowManyAndWhereTheRunWouldStop)
     EXPECT_EQ(line_of(Rename_rule("4", "5")), "1 fichier sera renommé");
     EXPECT_EQ(line_of(Rename_rule("z", "y")), "Aucun fichier ne sera renommé");
     EXPECT_EQ(line_of(Rename_rule("a", "B")),
-              "1 fichier sera renommé, puis le renommage s'arrêtera : « B2 » existe déjà (2 fichiers non atteints)");
+              "1 fichier sera renommé, puis le renommage s'arrêtera : «\u00a0B2\u00a0» existe déjà (2 fichiers non atteints)");
     EXPECT_EQ(line_of(Rename_rule("a4", "..")),
-              "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : « .. » ne peut pas être le nom d'un "
-              "fichier dans son répertoire (« . », « .. » ou un nom avec « / »)");
+              "Le renommage s'arrêtera dès le premier fichier : «\u00a0..\u00a0» ne peut pas être le nom d'un "
+              "fichier dans son répertoire («\u00a0.\u00a0», «\u00a0..\u00a0» ou un nom avec «\u00a0/\u00a0»)");
     EXPECT_EQ(line_of(Rename_rule("a", std::string(5000, 'x'), Rule_options{.every_occurrence = true})),
-              "Aucun fichier ne sera renommé, puis le renommage s'arrêtera : Le nouveau nom de « a1 » serait trop "
+              "Le renommage s'arrêtera dès le premier fichier : Le nouveau nom de «\u00a0a1\u00a0» serait trop "
               "long (3 fichiers non atteints)");
     // The run counts the names it keeps: the line says them too.
     EXPECT_EQ(line_of(Rename_rule("a", "a")), "Aucun fichier ne sera renommé, 4 fichiers trouvés gardent leur nom");

@@ -104,7 +104,7 @@ TEST_F(Rename_run_test, CollisionStopsRunAndKeepsEarlierRenames)
         message = error.what();
     }
     // The code's message, then which name is taken.
-    EXPECT_EQ(message, "Erreur E/S 183\n« 1 » existe déjà");
+    EXPECT_EQ(message, "Erreur E/S 183\n«\u00a01\u00a0» existe déjà");
 
     const Names order = Files_in_listing_order(folder.path());
     ASSERT_EQ(window.found.size(), 5U) << "the list keeps every found path";

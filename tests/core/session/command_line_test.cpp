@@ -38,6 +38,16 @@ TEST(Command_line, WhatEachStartAsksFor)
         // "--" ends the options: a folder may start with "-".
         {{"--", "-x"}, false, {Kind::open_window, "-x"}},
         {{"--", "--help"}, false, {Kind::open_window, "--help"}},
+        // The language first, then what the rest asks for; a later one wins.
+        {{"--lang", "en", "/x"}, false, {Kind::open_window, "/x", Language::english}},
+        {{"--lang=fr"}, false, {Kind::open_window, "", Language::french}},
+        {{"--lang", "en_GB.UTF-8", "--help"}, false, {Kind::show_usage, "", Language::english}},
+        {{"--lang", "en", "--lang", "fr", "x"}, false, {Kind::open_window, "x", Language::french}},
+        {{"--lang", "de", "x"}, false, {Kind::unknown_language, "de"}},
+        {{"--lang="}, false, {Kind::unknown_language, ""}},
+        {{"--lang"}, false, {Kind::unknown_language, ""}},
+        {{"--", "--lang"}, false, {Kind::open_window, "--lang"}},
+        {{"--lang", "en", "--", "-x"}, false, {Kind::open_window, "-x", Language::english}},
         {{"--"}, false, {Kind::open_window, ""}},
         // A folder on Linux may be called "/?"; on Windows it cannot.
         {{"/?"}, false, {Kind::open_window, "/?"}},
@@ -59,7 +69,7 @@ TEST(Command_line, WhatEachStartAsksFor)
 TEST(Command_line, UsageNamesTheProgramAndItsVersion)
 {
     const std::string usage = Usage_text("quillot");
-    EXPECT_NE(usage.find("quillot [--] [RÉPERTOIRE]"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("quillot [--lang LANGUE] [--] [RÉPERTOIRE]"), std::string::npos) << usage;
     EXPECT_NE(usage.find(Version_text()), std::string::npos) << usage;
     EXPECT_NE(Version_text().find("Quillot 0."), std::string::npos);
 }

@@ -39,10 +39,10 @@ TEST(Io_error, FailureOnAFileNamesItAndSaysWhy)
         std::string plain_start;
     };
     const Case cases[] = {
-        {io_code::already_exists, "Erreur E/S 183", "« b_2010 » existe déjà"},
-        {io_code::name_too_long, "Erreur E/S 206", "Le nouveau nom de « a_2009 » serait trop long"},
-        {io_code::invalid_file_name, "Nom de fichier incorrect", "« b_2010 » est un nom que"},
-        {io_code::sharing_violation, "Erreur E/S 32", "« a_2009 » est ouvert par un autre programme"},
+        {io_code::already_exists, "Erreur E/S 183", "«\u00a0b_2010\u00a0» existe déjà"},
+        {io_code::name_too_long, "Erreur E/S 206", "Le nouveau nom de «\u00a0a_2009\u00a0» serait trop long"},
+        {io_code::invalid_file_name, "Nom de fichier incorrect", "«\u00a0b_2010\u00a0» est un nom que"},
+        {io_code::sharing_violation, "Erreur E/S 32", "«\u00a0a_2009\u00a0» est ouvert par un autre programme"},
     };
     for (const Case& c : cases) {
         const std::string text = Failure_on_file(Io_error(c.code), "a_2009", "b_2010").what();
@@ -55,7 +55,7 @@ TEST(Io_error, ReportTextGetsClosingPeriod)
 {
     const std::pair<std::string_view, std::string_view> table[] = {
         {"Erreur E/S 183", "Erreur E/S 183."},
-        {"Erreur E/S 183\n« b » existe déjà", "Erreur E/S 183.\n« b » existe déjà"},
+        {"Erreur E/S 183\n«\u00a0b\u00a0» existe déjà", "Erreur E/S 183.\n«\u00a0b\u00a0» existe déjà"},
         {"Fin.\n/dossier", "Fin.\n/dossier"},
         {"Accès au fichier refusé", "Accès au fichier refusé."},
         {"Fin.", "Fin."},
