@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor: the bare loop alone, in a process of its own.
 // Usage: quillot_floor FOLDER SEARCH REPLACEMENT
 #include "bare_rename_loop.h"

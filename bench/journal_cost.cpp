@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renames files f0<from> … f<N-1><from> to <to> in a folder through the
 // engine's own file layer, one after the other as a run does, and prints the
 // seconds taken; with --bare, through a bare renameat loop instead (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creates COUNT empty files named PREFIX<number>SUFFIX in FOLDER, fast
 // enough for a million; with --photos, each a JPEG of a camera's size
 // (3 MiB) whose EXIF, at its start, tells the date it was taken (a day apart

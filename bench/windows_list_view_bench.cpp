@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list view's calls that take the Windows window's longest waits, made
 // alone: a bare window holding one list view of the same styles, size and
 // kind (a virtual list, its rows' text asked as they are drawn) and

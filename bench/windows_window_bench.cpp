@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real Win32 main window in this process over a generated folder of
 // N files: fills the fields, presses "Lancer", closes the count box as soon
 // as it shows, then takes the run back with the undo, and prints what each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Cli_program.h"
 
 #include "cli/Cli_request.h"
@@ -216,7 +217,7 @@ int Execute(const Cli_request& request, const Context& context)
         // The count the window's run would say, had it not stopped.
         Print_outcome(
             out, request.json, "stopped", renamed,
-            request.json ? failure : std::string(text::count_message_text) + text::Count_text(record.rows_done));
+            request.json ? failure : std::string(text::count_message_text) + std::to_string(record.rows_done));
         window.End_progress_line();
         Print(err, Printable_message(failure));
         return exit_code::stopped_at_a_file;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Terminal_window.h"
 
 #include "cli/Terminal_output.h"

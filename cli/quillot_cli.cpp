@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillot-cli: Quillot's rule, preview, record and undo in a terminal.
 
 #include "cli/Cli_program.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How a test that runs Qt is registered: headless, and with LeakSanitizer
 # off, as Qt and the font libraries keep caches until exit that it would
 # count; leaks are looked for in the engine's tests, where they are ours.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes SOURCE, a C++ file that holds the bytes of the compiled catalogue
 # MO as the array NAME (and NAME_size), so that the program carries its
 # translations in itself.

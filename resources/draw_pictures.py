@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's pictures as XPM files: the application icon (32 x 32,
 16 colours, and every size of the desktop's icon theme, as PNG and SVG), the
 help glyph (23 x 22), the folder tree's leaf (14 x 14) and the found list's

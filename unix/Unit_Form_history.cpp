@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/Unit_Form_history.h"
 
 #include "rename_core/session/window_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/Unit_quillot.h"
 
 #include "rename_core/posix/posix_file_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the main window, then the about window (hidden), then the
 // message loop until the main window is closed.
 #include "windows/Unit_Form_about_help_me.h"

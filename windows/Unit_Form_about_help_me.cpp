@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Unit_Form_about_help_me.h"
 
 #include "rename_core/names/wide_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Unit_Form_history.h"
 
 #include "rename_core/history/history_texts.h"

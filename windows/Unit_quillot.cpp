@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Unit_quillot.h"
 
 #include "rename_core/names/wide_text.h"
@@ -52,7 +53,7 @@ HWND Make_edit(HWND parent, int id)
 // A drop-down list of choices, the first chosen; the arrows and the first
 // letters choose, as in every such list.
 template <std::size_t count>
-HWND Make_list(HWND parent, const std::string_view (&choices)[count], int id)
+HWND Make_list(HWND parent, const quillot::ui_text::Text (&choices)[count], int id)
 {
     const HWND list = Make_child(parent, WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, id);
     for (const std::string_view choice : choices)
@@ -274,13 +275,13 @@ void TForm1::Order_for_keyboard()
 void TForm1::Name_for_assistive_technology()
 {
     namespace text = quillot::ui_text;
-    const std::pair<HWND, std::string_view> names[] = {
-        {Edit_find_path, text::directory_label.substr(0, text::directory_label.size() - 1)},
-        {Edit_file_search, text::search_label.substr(0, text::search_label.size() - 1)},
-        {Edit_file_replace, text::replace_label.substr(0, text::replace_label.size() - 1)},
-        {SpeedButton2, text::help_command},
-        {ListBox_file_found->hwnd(), text::found_list_name},
-        {DirectoryOutline1->hwnd(), text::folder_tree_name}};
+    const std::pair<HWND, std::string> names[] = {
+        {Edit_find_path, text::Name_of_field_labelled(text::directory_label)},
+        {Edit_file_search, text::Name_of_field_labelled(text::search_label)},
+        {Edit_file_replace, text::Name_of_field_labelled(text::replace_label)},
+        {SpeedButton2, std::string(text::help_command)},
+        {ListBox_file_found->hwnd(), std::string(text::found_list_name)},
+        {DirectoryOutline1->hwnd(), std::string(text::folder_tree_name)}};
     for (const auto& [control, name] : names)
         Set_accessible_name(control, name);
     Set_accessible_name(ComboBox_case, text::Name_of_field_labelled(text::case_label));

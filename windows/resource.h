@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Resource and control numbers, shared by quillot.rc and the windows.
@@ -37,6 +38,8 @@
 #define IDC_HISTORY_RUNS 1017
 #define IDC_HISTORY_UNDO_RUN 1018
 #define IDC_HISTORY_CLEAR 1019
+
+#define IDS_FOLDER_MENU 3001
 
 #define IDM_UNDO_RUN 2001
 #define IDM_HISTORY 2002

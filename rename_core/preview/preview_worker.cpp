@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/preview/preview_worker.h"
 
 #include "rename_core/system/freed_memory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Made by scripts/generate-character-tables from Unicode 15.0.0's data; not to be edited.

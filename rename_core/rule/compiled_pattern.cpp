@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/rule/compiled_pattern.h"
 
 #include "rename_core/rule/name_substitution.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/rule/date_taken.h"
 
 #include "rename_core/names/utf8.h"

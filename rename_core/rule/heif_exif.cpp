@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/rule/heif_exif.h"
 
 #include "rename_core/system/regular_file.h"

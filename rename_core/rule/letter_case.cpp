@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/rule/letter_case.h"
 
 #include "rename_core/names/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/rule/name_facts.h"
 
 #include "rename_core/system/answered_wait.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/run/crash_repairs_report.h"
 
 #include "rename_core/run/rename_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/run/rename_run.h"
 
 #include "rename_core/names/path_parts.h"
@@ -181,9 +182,11 @@ bool Gather_facts(Run_window& window, const Open_folder& folder, Run_record& rec
     return true;
 }
 
+// The box's message as it always read, its count in bare digits in every
+// language: scripts and the benchmarks read it.
 void Show_count(Run_window& window, std::size_t count, const Open_folder* folder)
 {
-    window.Show_message(std::string(ui_text::count_message_text) + ui_text::Count_text(count) + Crash_repairs_text(folder),
+    window.Show_message(std::string(ui_text::count_message_text) + std::to_string(count) + Crash_repairs_text(folder),
                         ui_text::count_message_caption);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/session/compact_path_list.h"
 
 #include "rename_core/names/path_parts.h"

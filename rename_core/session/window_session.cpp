@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/session/window_session.h"
 
 #include "rename_core/history/history_undo.h"

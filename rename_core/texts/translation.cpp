@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/texts/translation.h"
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ namespace {
 Language spoken = Language::french;
 std::optional<Mo_catalogue> catalogue;
 
+#ifndef _WIN32
 std::string_view Environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -29,6 +31,7 @@ bool Is_c_locale(std::string_view locale)
 {
     return locale.empty() || locale == "C" || locale == "POSIX" || locale.substr(0, 2) == "C.";
 }
+#endif
 
 }  // namespace
 

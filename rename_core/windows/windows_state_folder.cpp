@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/names/wide_text.h"
 #include "rename_core/system/state_folder.h"
 #include "rename_core/texts/io_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Cli_program.h"
 #include "cli/Cli_request.h"
 #include "cli/Terminal_output.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file of the engine includes one of a folder above its own:
 # each folder may include only those before it in LAYERS (lowest first,
 # separated by commas; folders that share a place, as posix|windows, never

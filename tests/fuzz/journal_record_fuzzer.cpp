@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/posix/rename_journal.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the real program by the end-to-end tests (LD_PRELOAD) to make
 // its storage slow: every directory entry and every rename first sleeps the
 // number of microseconds that QUILLOT_TEST_READDIR_DELAY_US and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/Unit_Form_about_help_me.h"
 #include "unix/Unit_quillot.h"
 #include "unix/widgets/Form_style.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/widgets/Found_list_model.h"
 #include "unix/widgets/Text_bytes.h"
 

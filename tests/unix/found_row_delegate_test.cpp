@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/widgets/Found_row_delegate.h"
 #include "unix/widgets/Form_style.h"
 

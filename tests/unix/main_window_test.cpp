@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/run/rename_run.h"
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"
@@ -9,6 +10,7 @@
 #include "unix/widgets/Application_title.h"
 #include "unix/widgets/Directory_outline.h"
 #include "unix/widgets/Found_list_view.h"
+#include "unix/widgets/Qt_translations.h"
 #include "unix/widgets/Text_bytes.h"
 
 #include <QAbstractItemModel>
@@ -17,8 +19,10 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -978,6 +982,76 @@ private slots:
         TForm_history emptied(history, [](const std::string&) {});
         QCOMPARE(emptied.TreeView_runs->topLevelItemCount(), 0);
         QVERIFY(!emptied.Button_clear_history->isEnabled());
+    }
+
+    // Qt's own words in the language spoken: a field's context menu speaks
+    // French with the window; without Qt's catalogue it would say "&Undo".
+    void qt_words_follow_the_language_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("French") << static_cast<int>(quillot::Language::french) << QString("&Annuler");
+        QTest::newRow("English") << static_cast<int>(quillot::Language::english) << QString("&Undo");
+    }
+
+    void qt_words_follow_the_language()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, undo);
+        const Qt_translations translations(static_cast<quillot::Language>(language));
+        QLineEdit field;
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QCOMPARE(menu->actions().value(0)->text().section('\t', 0, 0), undo);
+    }
+
+    // Started in English: the window, its preview, its run's box and its
+    // history say everything in English; Qt's own words stay Qt's.
+    void window_in_english_end_to_end()
+    {
+        quillot::Speak(quillot::Language::english);
+        const auto back_to_french = qScopeGuard([] { quillot::Speak(quillot::Language::french); });
+        Temp_directory folder;
+        for (const char* name : {"a_2009", "b_2009", "b_2010"})
+            folder.Create_file(name);
+        TForm1 form;
+        QCOMPARE(form.windowTitle(), QString("Rename files in a folder"));
+        QCOMPARE(form.Button_run->text(), QString("Run"));
+        QCOMPARE(form.CheckBox_every_occurrence->text(), QString("&Every occurrence"));
+        QCOMPARE(form.Label_directory->text(), QString("Folder:"));
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "2009", "2010"));
+        QTRY_COMPARE(form.Label_preview->text(),
+                     QString("1 file will be renamed, then the renaming will stop: “b_2010” already exists"));
+        {
+            Box_answerer seen;
+            Press_run(form);
+            QCOMPARE(seen.text, QString("I/O error 183.\n“b_2010” already exists"));
+        }
+        std::filesystem::remove(folder.File_path("b_2010"));
+        form.Edit_file_search->setText("_2009");
+        form.Edit_file_replace->setText("_2011");
+        {
+            Box_answerer seen;
+            Press_run(form);
+            QCOMPARE(seen.text, QString("Number of file rename : 1"));
+        }
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* history = form.findChild<TForm_history*>();
+            QVERIFY(history);
+            QCOMPARE(history->windowTitle(), QString("Renaming history"));
+            QCOMPARE(history->TreeView_runs->headerItem()->text(2), QString("Replacement"));
+            QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(2), QString("“_2009” → “_2011”"));
+            QCOMPARE(history->TreeView_runs->topLevelItem(0)->text(4), QString("no"));
+            {
+                Box_answerer seen;
+                QTest::mouseClick(history->Button_clear_history, Qt::LeftButton);
+                QVERIFY(seen.text.startsWith("Clear the whole history?"));
+            }
+            checked = true;
+            history->reject();
+        });
+        form.Action_history->trigger();
+        QVERIFY(checked);
     }
 
     // Another program touches the folder: the preview read again keeps the

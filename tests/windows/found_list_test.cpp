@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/controls/Found_list.h"
 #include "rename_core/native_file_system.h"
 #include "rename_core/preview/folder_listing.h"

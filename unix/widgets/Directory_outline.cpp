@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/widgets/Directory_outline.h"
 
 #include "rename_core/session/window_layout.h"

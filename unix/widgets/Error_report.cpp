@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/widgets/Error_report.h"
 
 #include "rename_core/texts/io_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unix/widgets/Modal_box.h"
 
 #include "unix/widgets/Form_style.h"

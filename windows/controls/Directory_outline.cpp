@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/controls/Directory_outline.h"
 
 #include "windows/controls/Layout.h"

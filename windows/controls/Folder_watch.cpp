@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/controls/Folder_watch.h"
 
 Folder_watch::Folder_watch(HWND window, UINT message, DWORD changes)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/controls/Fonts.h"
 
 #include "windows/controls/Layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/controls/Label_colours.h"
 
 #include "rename_core/session/readable_colour.h"

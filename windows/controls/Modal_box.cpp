@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/controls/Modal_box.h"
 
 #include "rename_core/names/wide_text.h"

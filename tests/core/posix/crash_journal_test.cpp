@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What recovery may do with a journal a killed run left: act only on names it
 // can prove it made, in the folder it made them in, and keep what it could
 // not put right.

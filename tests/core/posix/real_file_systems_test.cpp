@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/names/checksum.h"
 #include "rename_core/posix/posix_file_system.h"
 #include "rename_core/posix/posix_rename.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/run/rename_run.h"
 #include "support/hooked_file_system.h"
 #include "support/recording_run_window.h"

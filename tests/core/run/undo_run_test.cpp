@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rename_core/system/file_identity.h"
 #include "support/hooked_file_system.h"
 #include "support/run_fixture.h"

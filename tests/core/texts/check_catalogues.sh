@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a text the program says has no entry in a catalogue: every
 # string of ui_texts.h is extracted as gettext's xgettext reads C++, and
 # msgcmp checks that each catalogue translates every one of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads what the program shows, from outside, as another Windows program:
 //   probe box CAPTION    the text of the message box with that caption
 //   probe selected       the selected row of the found list (-1: none)
