@@ -24,7 +24,8 @@ bool Terminal_window::Renaming_progress(const quillot::Run_record& record)
     if (!pacing_.Renaming_events_due())
         return false;
     if (progress_ && pacing_.List_update_due() && std::chrono::steady_clock::now() - started_ > long_run) {
-        Write_text(progress_, "\r" + quillot::ui_text::Count_text(record.rows_done) + std::string(quillot::ui_text::cli_progress) +
+        Write_text(progress_, "\r" + quillot::ui_text::Count_text(record.rows_done) +
+                                  std::string(quillot::ui_text::cli_progress) +
                                   quillot::ui_text::Count_text(found_.size()));
         std::fflush(progress_);
         progress_shown_ = true;

@@ -55,9 +55,7 @@ bool Answered_without_window(const quillot::Start_request& request)
     case Kind::show_usage: text = quillot::Usage_text("Project_quillot.exe"); break;
     case Kind::show_version: text = quillot::Version_text(); break;
     case Kind::unknown_option: text = quillot::Unknown_option_text(request.argument, "Project_quillot.exe"); break;
-    case Kind::unknown_language:
-        text = quillot::Unknown_language_text(request.argument, "Project_quillot.exe");
-        break;
+    case Kind::unknown_language: text = quillot::Unknown_language_text(request.argument, "Project_quillot.exe"); break;
     }
     MessageBoxW(nullptr, quillot::Wide_string_of(text).c_str(), L"Quillot", MB_OK | MB_ICONINFORMATION);
     return true;

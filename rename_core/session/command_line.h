@@ -17,9 +17,10 @@ struct Start_request {
     enum class Kind { open_window, show_usage, show_version, unknown_option, unknown_language };
     Start_request() = default;
     Start_request(Kind kind, std::string argument, std::optional<Language> language = std::nullopt)
-        : kind(kind), argument(std::move(argument)), language(language)
-    {
-    }
+        : kind(kind),
+          argument(std::move(argument)),
+          language(language)
+    {}
     Kind kind = Kind::open_window;
     // The folder (or the unknown option or language) as given, bytes
     // untouched.
@@ -30,8 +31,8 @@ struct Start_request {
 };
 
 // arguments: the program's arguments, its own name left out. After
-// "--lang LANGUAGE" (or "--lang=LANGUAGE"), only the first counts, as a file manager may hand several selected folders. "/?" asks for
-// the usage only where it cannot be a path (Windows).
+// "--lang LANGUAGE" (or "--lang=LANGUAGE"), only the first counts, as a file manager may hand several selected folders.
+// "/?" asks for the usage only where it cannot be a path (Windows).
 Start_request Start_request_of(const std::vector<std::string>& arguments, bool windows_style);
 
 // The usage text, in the language of the window.

@@ -25,9 +25,12 @@ std::uint32_t Word_of(std::string_view bytes, std::size_t offset, bool swapped)
 
 Mo_catalogue::Mo_catalogue(std::string_view bytes, bool swapped, std::uint32_t count, std::uint32_t originals,
                            std::uint32_t translations)
-    : bytes_(bytes), swapped_(swapped), count_(count), originals_(originals), translations_(translations)
-{
-}
+    : bytes_(bytes),
+      swapped_(swapped),
+      count_(count),
+      originals_(originals),
+      translations_(translations)
+{}
 
 std::optional<Mo_catalogue> Mo_catalogue::Read(std::string_view bytes)
 {

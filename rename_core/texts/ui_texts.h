@@ -39,8 +39,8 @@ inline constexpr Text fields_option = "&Numéros et dates";
 // The two lists after the options, and their choices in the order of the
 // engine's Name_case and Name_part.
 inline constexpr Text case_label = "&Casse :";
-inline constexpr Text case_choices[] = {"inchangée", "minuscules", "MAJUSCULES",
-                                                    "Première Lettre De Chaque Mot", "Première lettre du nom"};
+inline constexpr Text case_choices[] = {"inchangée", "minuscules", "MAJUSCULES", "Première Lettre De Chaque Mot",
+                                        "Première lettre du nom"};
 inline constexpr Text part_label = "&Partie du nom :";
 inline constexpr Text part_choices[] = {"le nom entier", "le nom sans l'extension", "l'extension seule"};
 inline constexpr Text credit_line = "© Quillot";
@@ -58,8 +58,7 @@ inline constexpr Text not_given_back = "Pas remis à son ancien nom : ";
 inline constexpr Text no_file_will_be_renamed = "Aucun fichier ne sera renommé";
 inline constexpr Text one_file_will_be_renamed = "1 fichier sera renommé";
 inline constexpr Text files_will_be_renamed = " fichiers seront renommés";
-inline constexpr Text new_name_hides_the_file =
-    "Le nouveau nom commence par un point : le fichier sera caché";
+inline constexpr Text new_name_hides_the_file = "Le nouveau nom commence par un point : le fichier sera caché";
 inline constexpr Text one_found_keeps_its_name = ", 1 fichier trouvé garde son nom";
 inline constexpr Text found_keep_their_name = " fichiers trouvés gardent leur nom";
 inline constexpr Text run_will_stop_at = ", puis le renommage s'arrêtera : ";
@@ -70,8 +69,7 @@ inline constexpr Text files_not_reached = " fichiers non atteints";
 inline constexpr Text not_reached = "Non atteint : le renommage s'arrête avant ce fichier";
 // While the first rows show and the rest of the folder is decided.
 inline constexpr Text preview_being_counted = "Décompte des fichiers à renommer…";
-inline constexpr Text folder_unreadable =
-    "Aucun fichier ne sera renommé : le répertoire ne peut pas être lu";
+inline constexpr Text folder_unreadable = "Aucun fichier ne sera renommé : le répertoire ne peut pas être lu";
 // The second column of the found list.
 inline constexpr Text new_name_column = "Nouveau nom";
 
@@ -91,7 +89,7 @@ inline constexpr Text ignore_case_said = "casse ignorée";
 inline constexpr Text regular_expression_said = "expression régulière";
 inline constexpr Text fields_said = "numéros et dates";
 inline constexpr Text cases_said[] = {"", "en minuscules", "en majuscules", "chaque mot en capitale",
-                                                  "première lettre en capitale"};
+                                      "première lettre en capitale"};
 inline constexpr Text parts_said[] = {"", "nom sans l'extension", "extension seule"};
 inline constexpr Text history_columns[] = {"Date", "Répertoire", "Remplacement", "Fichiers", "Annulé"};
 
@@ -147,7 +145,8 @@ inline constexpr Text is_a_name_the_system_refuses =
     " est un nom que ce système de fichiers refuse (un caractère qu'il ne connaît pas)";
 #endif
 inline constexpr Text is_no_file_name =
-    " ne peut pas être le nom d'un fichier dans son répertoire («\u00a0.\u00a0», «\u00a0..\u00a0» ou un nom avec «\u00a0/\u00a0»)";
+    " ne peut pas être le nom d'un fichier dans son répertoire («\u00a0.\u00a0», «\u00a0..\u00a0» ou un nom avec "
+    "«\u00a0/\u00a0»)";
 inline constexpr Text is_held_by_another_program =
     " est ouvert par un autre programme, qui ne le partage pas : fermez-le, puis lancez à nouveau";
 inline constexpr Text is_not_a_regular_file =
@@ -160,17 +159,14 @@ inline constexpr Text search_not_utf8 =
     "«\u00a0Ignorer la casse\u00a0» ne compare que des lettres : le texte cherché n'est pas de l'UTF-8 ";
 inline constexpr Text at_the_end = "à la fin";
 inline constexpr Text at_character = "au caractère ";
-inline constexpr Text bad_group_reference =
-    "une référence s'écrit $N, ${N}, $nom ou ${nom}, et $$ pour un dollar";
+inline constexpr Text bad_group_reference = "une référence s'écrit $N, ${N}, $nom ou ${nom}, et $$ pour un dollar";
 inline constexpr Text no_such_group = "l'expression n'a pas ce groupe";
 inline constexpr Text lone_closing_brace = "une accolade fermante seule (}} pour une accolade)";
 inline constexpr Text field_not_closed = "une accolade ouverte n'est pas fermée ({{ pour une accolade)";
-inline constexpr Text bad_counter =
-    "le compteur s'écrit {n}, {n:DÉBUT} ou {n:DÉBUT:PAS}, de 18 chiffres au plus";
+inline constexpr Text bad_counter = "le compteur s'écrit {n}, {n:DÉBUT} ou {n:DÉBUT:PAS}, de 18 chiffres au plus";
 inline constexpr Text bad_date_format = "un format de date ne connaît que %Y %y %m %d %H %M %S %j et %%";
 inline constexpr Text empty_date_format = "un format de date ne peut pas être vide";
-inline constexpr Text unknown_field =
-    "champ inconnu (les champs sont {n}, {date}, {taken}, {name} et {ext})";
+inline constexpr Text unknown_field = "champ inconnu (les champs sont {n}, {date}, {taken}, {name} et {ext})";
 
 // What the opening of a folder put right of a killed run.
 inline constexpr Text crash_repairs_heading =
@@ -192,8 +188,7 @@ inline constexpr Text nothing_to_take_back_text = "Aucun renommage à annuler";
 inline constexpr Text run_not_recorded =
     "Rien n'est renommé : l'historique ne peut pas être écrit, et sans lui ce renommage ne pourrait pas être annulé";
 inline constexpr Text history_folder_is = "L'historique est dans ";
-inline constexpr Text record_unreadable =
-    "L'enregistrement de ce renommage est illisible : il ne peut pas être annulé";
+inline constexpr Text record_unreadable = "L'enregistrement de ce renommage est illisible : il ne peut pas être annulé";
 inline constexpr Text run_held_elsewhere = "Ce renommage est en cours dans une autre fenêtre de Quillot";
 inline constexpr Text no_such_run = "L'historique n'a pas de renommage ";
 inline constexpr Text yes = "&Oui";
@@ -315,8 +310,7 @@ inline std::string Name_of_field_labelled(std::string_view label)
 }
 
 inline constexpr Text about_window_caption = "What About File Quillot.";
-inline constexpr Text about_line_1 =
-    "Quillot est un programme qui renomme les fichiers en groupe d'un répertoire.";
+inline constexpr Text about_line_1 = "Quillot est un programme qui renomme les fichiers en groupe d'un répertoire.";
 inline constexpr Text about_line_2 = "Sur une idée de Talmio : remplacer dans un répertoire donné,";
 inline constexpr Text about_line_3 =
     "Les noms de fichier correspondant à une recherche par une autre chaine de caractère.";

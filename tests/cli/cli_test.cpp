@@ -314,7 +314,8 @@ TEST_F(Cli_test, UndoSaysWhatItGaveBackAndWhatNot)
 
     const Outcome unknown = Run({"--undo", "run-1-2"});
     EXPECT_EQ(unknown.code, exit_code::stopped_at_a_file);
-    EXPECT_NE(unknown.err.find("L'historique n'a pas de renommage «\u00a0run-1-2\u00a0»"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("L'historique n'a pas de renommage «\u00a0run-1-2\u00a0»"), std::string::npos)
+        << unknown.err;
 }
 
 // The run's count and the dry run's line agree where names are kept; a run

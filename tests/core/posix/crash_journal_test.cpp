@@ -158,7 +158,8 @@ TEST_F(Crash_journal, FileLeftUnderTemporaryNameIsNamedAndItsRecordKept)
     const std::string temporary = names[0] == "f76_abc" ? names[1] : names[0];
     EXPECT_TRUE(temporary.starts_with(".quillot-")) << temporary;
     EXPECT_EQ(folder.Content(temporary), "photo");
-    EXPECT_NE(message.find("«\u00a0f76_abc\u00a0» est maintenant sous le nom «\u00a0" + temporary + "\u00a0»"), std::string::npos)
+    EXPECT_NE(message.find("«\u00a0f76_abc\u00a0» est maintenant sous le nom «\u00a0" + temporary + "\u00a0»"),
+              std::string::npos)
         << message;
     ASSERT_EQ(Journals().size(), 1U) << "the record of the file left under our name is kept";
 

@@ -248,8 +248,11 @@ TEST_F(Crash_recovery, NextRunPutsRightBeforeListingAndSaysSo)
         text.rfind(std::string(ui_text::count_message_text) + "2\n" + std::string(ui_text::crash_repairs_heading), 0),
         0U)
         << text;
-    EXPECT_NE(text.find("«\u00a0.quillot-7-0\u00a0» a repris le nom «\u00a0notes_2009\u00a0»"), std::string::npos) << text;
-    EXPECT_NE(text.find("fichier vide «\u00a0photo_2010\u00a0», réservé pour «\u00a0photo_2009\u00a0», retiré"), std::string::npos) << text;
+    EXPECT_NE(text.find("«\u00a0.quillot-7-0\u00a0» a repris le nom «\u00a0notes_2009\u00a0»"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("fichier vide «\u00a0photo_2010\u00a0», réservé pour «\u00a0photo_2009\u00a0», retiré"),
+              std::string::npos)
+        << text;
     EXPECT_TRUE(Journals_in(state.path()).empty());
 }
 

@@ -286,7 +286,8 @@ TEST(Preview_test, LineSaysHowManyAndWhereTheRunWouldStop)
     EXPECT_EQ(line_of(Rename_rule("4", "5")), "1 fichier sera renommé");
     EXPECT_EQ(line_of(Rename_rule("z", "y")), "Aucun fichier ne sera renommé");
     EXPECT_EQ(line_of(Rename_rule("a", "B")),
-              "1 fichier sera renommé, puis le renommage s'arrêtera : «\u00a0B2\u00a0» existe déjà (2 fichiers non atteints)");
+              "1 fichier sera renommé, puis le renommage s'arrêtera : «\u00a0B2\u00a0» existe déjà (2 fichiers non "
+              "atteints)");
     EXPECT_EQ(line_of(Rename_rule("a4", "..")),
               "Le renommage s'arrêtera dès le premier fichier : «\u00a0..\u00a0» ne peut pas être le nom d'un "
               "fichier dans son répertoire («\u00a0.\u00a0», «\u00a0..\u00a0» ou un nom avec «\u00a0/\u00a0»)");

@@ -140,7 +140,8 @@ const Refused_case refused_cases[] = {
     {"a dollar before a sign", regex, "a", "$-", "Le remplacement est incorrect au caractère 1 : "},
     // No pattern was asked for: the sentence says what is wrong with the text.
     {"a search that is not UTF-8", icase, "a\xff", "",
-     "«\u00a0Ignorer la casse\u00a0» ne compare que des lettres : le texte cherché n'est pas de l'UTF-8 au caractère 2"},
+     "«\u00a0Ignorer la casse\u00a0» ne compare que des lettres : le texte cherché n'est pas de l'UTF-8 au caractère "
+     "2"},
     {"a pattern that is not UTF-8", regex, "\xff", "", "L'expression régulière est incorrecte"},
 };
 

@@ -118,14 +118,16 @@ TEST_F(Made_names_run_test, PhotoWithoutDateTakenStopsTheRunWithItsReason)
     ASSERT_TRUE(preview && preview->failed_row);
     EXPECT_EQ(preview->failure_code, io_code::no_date_taken);
     EXPECT_EQ(listing->Name(preview->entries[*preview->failed_row]), "b.jpg");
-    EXPECT_NE(Preview_line(*listing, *preview).find("«\u00a0b.jpg\u00a0» n'a pas de date de prise de vue"), std::string::npos);
+    EXPECT_NE(Preview_line(*listing, *preview).find("«\u00a0b.jpg\u00a0» n'a pas de date de prise de vue"),
+              std::string::npos);
 
     try {
         Run_recorded();
         ADD_FAILURE() << "the run went through";
     } catch (const Io_error& error) {
         EXPECT_EQ(error.code(), io_code::no_date_taken);
-        EXPECT_NE(std::string(error.what()).find("«\u00a0b.jpg\u00a0» n'a pas de date de prise de vue"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("«\u00a0b.jpg\u00a0» n'a pas de date de prise de vue"),
+                  std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::exists(folder.File_path("b.jpg")));
     // Renamed before the stop: as the listing gave the rows, the preview the same.

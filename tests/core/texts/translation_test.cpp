@@ -46,8 +46,12 @@ TEST(Translation, EachTextInTheLanguageSpoken)
 
 TEST(Translation, CountsInThrees)
 {
-    const std::pair<std::uint64_t, std::string_view> cases[] = {
-        {0, "0"}, {7, "7"}, {999, "999"}, {1000, "1\u00a0000"}, {123456, "123\u00a0456"}, {1234567, "1\u00a0234\u00a0567"}};
+    const std::pair<std::uint64_t, std::string_view> cases[] = {{0, "0"},
+                                                                {7, "7"},
+                                                                {999, "999"},
+                                                                {1000, "1\u00a0000"},
+                                                                {123456, "123\u00a0456"},
+                                                                {1234567, "1\u00a0234\u00a0567"}};
     for (const auto& [count, text] : cases)
         EXPECT_EQ(ui_text::Count_text(count), text) << count;
 }
@@ -55,10 +59,15 @@ TEST(Translation, CountsInThrees)
 TEST(Translation, LanguageNamedAsLocalesNameIt)
 {
     const std::pair<std::string_view, std::optional<Language>> cases[] = {
-        {"en", Language::english},      {"en_GB.UTF-8", Language::english}, {"en_US", Language::english},
-        {"fr", Language::french},       {"fr_CA.UTF-8@euro", Language::french},
-        {"de_DE.UTF-8", std::nullopt},  {"C", std::nullopt},
-        {"", std::nullopt},             {"english", std::nullopt},
+        {"en", Language::english},
+        {"en_GB.UTF-8", Language::english},
+        {"en_US", Language::english},
+        {"fr", Language::french},
+        {"fr_CA.UTF-8@euro", Language::french},
+        {"de_DE.UTF-8", std::nullopt},
+        {"C", std::nullopt},
+        {"", std::nullopt},
+        {"english", std::nullopt},
     };
     for (const auto& [name, language] : cases)
         EXPECT_EQ(Language_named(name), language) << name;
