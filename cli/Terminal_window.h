@@ -30,6 +30,7 @@ public:
     void Found_append(std::string_view path) override { found_.append(path); }
     std::size_t Found_count() override { return found_.size(); }
     std::string_view Found_name(std::size_t index) override { return found_.name_at(index); }
+    void Found_reorder(const std::vector<std::uint32_t>& order) override { found_.reorder(order); }
     void Found_listing_done() override {}
     void Found_failed(std::size_t index) override { failed_row_ = index; }
 

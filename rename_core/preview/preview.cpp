@@ -5,11 +5,13 @@
 #include "rename_core/names/windows_file_names.h"
 #include "rename_core/preview/name_set.h"
 #include "rename_core/rule/file_dates.h"
+#include "rename_core/rule/rename_order.h"
 #include "rename_core/texts/io_error.h"
 #include "rename_core/texts/ui_texts.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -101,11 +103,23 @@ public:
     Row_verdict Decide(std::size_t row, const Naming_fault* fault)
     {
         Prefetch_rows_ahead_of(row);
+        return Decide_by_key(row, fault, keys_[row % keys_.size()], names_.Name(preview_.entries[row]));
+    }
+
+    // The same for rows that come in another order (a chain's), each once;
+    // nothing is readied ahead.
+    Row_verdict Decide_out_of_order(std::size_t row, const Naming_fault* fault)
+    {
+        return Decide_by_key(row, fault, listing_.Key_of(preview_.New_name(row)), listing_.Name(preview_.entries[row]));
+    }
+
+private:
+    Row_verdict Decide_by_key(std::size_t row, const Naming_fault* fault, const Name_set::Key& key,
+                              std::string_view name)
+    {
         if (fault)
             return Fail(fault->code);
         const std::uint32_t entry = preview_.entries[row];
-        const std::string_view name = names_.Name(entry);
-        const Name_set::Key& key = keys_[row % keys_.size()];
         const std::string_view new_name = key.name;
         if (!Is_acceptable_new_name(new_name))
             return Fail(io_code::invalid_file_name);
@@ -126,7 +140,6 @@ public:
         return Row_verdict::renamed;
     }
 
-private:
     Row_verdict Fail(int code)
     {
         preview_.failure_code = code;
@@ -272,6 +285,61 @@ const std::vector<std::uint32_t>* Files_in_order(const Folder_listing& listing, 
     return &*kept.entries;
 }
 
+// The rows in the order the run renames them, where a chain changes it
+// (empty where it does not): a row whose new name a later row's file holds
+// comes after it, the holder found by the exact bytes of its name, as the
+// run finds it.
+std::vector<std::uint32_t> Renaming_order(const Folder_listing& listing, const Preview& preview,
+                                          const std::vector<Naming_fault>& faults)
+{
+    constexpr std::uint32_t no_row = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> row_of_entry(listing.Count(), no_row);
+    for (std::uint32_t row = 0; row < preview.Count(); ++row)
+        row_of_entry[preview.entries[row]] = row;
+    std::vector<bool> faulty(preview.Count(), false);
+    for (const Naming_fault& fault : faults)
+        faulty[fault.row] = true;
+    const auto changes_name = [&](std::uint32_t row) {
+        return !faulty[row] && preview.New_name(row) != listing.Name(preview.entries[row]);
+    };
+    return Order_freeing_names(preview.Count(), [&](std::uint32_t row) -> std::optional<std::uint32_t> {
+        if (!changes_name(row))
+            return std::nullopt;
+        const std::string_view new_name = preview.New_name(row);
+        const std::optional<std::uint32_t> entry = listing.Find_if(
+            listing.Key_of(new_name), [&](std::uint32_t other) { return listing.Name(other) == new_name; });
+        if (!entry || row_of_entry[*entry] == no_row || !changes_name(row_of_entry[*entry]))
+            return std::nullopt;
+        return row_of_entry[*entry];
+    });
+}
+
+// Decides the rows again in the run's order; false when cancelled.
+bool Decide_in_order(const Folder_listing& listing, const File_system& file_system,
+                     const std::vector<std::uint32_t>& order, const std::vector<Naming_fault>& faults,
+                     const std::atomic<bool>& cancelled, Preview& preview)
+{
+    preview.verdicts.assign(preview.Count(), Row_verdict::not_reached);
+    preview.failed_row.reset();
+    preview.failure_code = 0;
+    preview.renamed = 0;
+    preview.reordered = true;
+    Renaming_pass pass(listing, file_system, preview);
+    for (const std::uint32_t row : order) {
+        if (Is_cancelled(cancelled))
+            return false;
+        const auto fault = std::lower_bound(faults.begin(), faults.end(), row,
+                                            [](const Naming_fault& fault, std::size_t row) { return fault.row < row; });
+        const bool faulty = fault != faults.end() && fault->row == row;
+        preview.verdicts[row] = pass.Decide_out_of_order(row, faulty ? &*fault : nullptr);
+        if (preview.verdicts[row] == Row_verdict::failed) {
+            preview.failed_row = row;
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<Name_facts>> Facts_of_listing(const Folder_listing& listing, const Rename_rule& rule,
@@ -319,6 +387,13 @@ std::optional<Preview> Make_preview(const Folder_listing& listing, const Rename_
             break;
         }
     }
+    // The run renames in the listing's order up to the first row whose new
+    // name a later row holds: only such a stop can be a chain's.
+    if (preview.failed_row && preview.failure_code == io_code::already_exists) {
+        const std::vector<std::uint32_t> order = Renaming_order(listing, preview, faults);
+        if (!order.empty() && !Decide_in_order(listing, file_system, order, faults, cancelled, preview))
+            return std::nullopt;
+    }
     return preview;
 }
 
@@ -354,20 +429,22 @@ std::string Preview_line(const Folder_listing& listing, const Preview& preview)
                            ? std::string(ui_text::one_file_will_be_renamed)
                            : ui_text::Count_text(preview.renamed) + std::string(ui_text::files_will_be_renamed);
     // The run's count says every file found, kept names too: the line says
-    // those, so that the two agree.
-    const std::size_t reached = preview.failed_row ? *preview.failed_row : preview.Count();
-    const std::size_t unchanged = static_cast<std::size_t>(
-        std::count(preview.verdicts.begin(), preview.verdicts.begin() + static_cast<std::ptrdiff_t>(reached),
-                   Row_verdict::unchanged));
+    // those, so that the two agree. Rows past the stop are not reached.
+    const auto count_of = [&](Row_verdict verdict) {
+        return static_cast<std::size_t>(std::count(preview.verdicts.begin(), preview.verdicts.end(), verdict));
+    };
+    const std::size_t unchanged = count_of(Row_verdict::unchanged);
     if (unchanged == 1)
         line += std::string(ui_text::one_found_keeps_its_name);
     else if (unchanged > 1)
         line += ", " + ui_text::Count_text(unchanged) + std::string(ui_text::found_keep_their_name);
+    if (preview.reordered && preview.renamed > 0)
+        line += std::string(ui_text::renamed_in_an_order_that_frees_names);
     if (!preview.failed_row)
         return line;
-    const std::size_t not_reached = preview.Count() - *preview.failed_row - 1;
+    const std::size_t not_reached = count_of(Row_verdict::not_reached);
     // Stopping at the first file renames none: said once, not "none, then".
-    if (*preview.failed_row == 0)
+    if (preview.renamed == 0 && unchanged == 0)
         line = std::string(ui_text::run_will_stop_at_first);
     else
         line += std::string(ui_text::run_will_stop_at);

@@ -28,7 +28,8 @@ enum class Row_verdict : std::uint8_t {
 
 // The files "Lancer" would list, in its order, each with its new name and
 // what the run would do with it, against the folder's names as they would
-// be at that row's turn. Rows past its stop are not reached.
+// be at that row's turn (a row whose new name a later row holds has its
+// turn after it). Rows past its stop are not reached.
 struct Preview {
     Flat_array<std::uint32_t> entries;  // each row's entry in the listing
     Packed_names new_names;
@@ -36,6 +37,9 @@ struct Preview {
     std::optional<std::size_t> failed_row;
     int failure_code = 0;
     std::size_t renamed = 0;  // rows whose file gets another name
+    // The run renames some rows out of the listing's order, each after the
+    // row whose file holds its new name.
+    bool reordered = false;
 
     std::size_t Count() const { return entries.size(); }
     std::string_view New_name(std::size_t row) const { return new_names.Name(row); }

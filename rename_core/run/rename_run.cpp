@@ -3,6 +3,7 @@
 
 #include "rename_core/names/path_parts.h"
 #include "rename_core/rule/file_dates.h"
+#include "rename_core/rule/rename_order.h"
 #include "rename_core/run/crash_repairs_report.h"
 #include "rename_core/system/file_identity.h"
 #include "rename_core/texts/io_error.h"
@@ -182,6 +183,74 @@ bool Gather_facts(Run_window& window, const Open_folder& folder, Run_record& rec
     return true;
 }
 
+// The new name the run gives row's file, or nothing where it gives none or
+// cannot make one (the run stops there when it comes to it).
+std::optional<std::string> Planned_new_name(Run_window& window, const Run_record& record, std::uint32_t row)
+{
+    try {
+        return record.rule.New_name(window.Found_name(row), Facts_at(record, row));
+    } catch (const Io_error&) {
+        return std::nullopt;
+    }
+}
+
+// What the record keeps of each row, in the found list's new order.
+void Reorder_rows_kept(Run_record& record, const std::vector<std::uint32_t>& order)
+{
+    if (!record.fingerprints.empty()) {
+        std::deque<std::uint32_t> prints;
+        for (const std::uint32_t row : order)
+            prints.push_back(record.fingerprints[row]);
+        record.fingerprints = std::move(prints);
+    }
+    if (record.facts) {
+        std::vector<Name_facts> facts;
+        facts.reserve(order.size());
+        for (const std::uint32_t row : order)
+            facts.push_back((*record.facts)[row]);
+        record.facts = std::make_shared<const std::vector<Name_facts>>(std::move(facts));
+    }
+}
+
+// A row whose new name a later row's file still holds, where that file
+// gets another name too, is renamed after it: the found list is put in the
+// renaming's order before the record is written, so that the record, the
+// undo and the window all read one order. The rows of a cycle keep theirs.
+// False when the user asked to stop meanwhile.
+bool Order_rows_to_free_names(Run_window& window, Run_record& record)
+{
+    const std::size_t rows = window.Found_count();
+    if (rows < 2)
+        return true;
+    const Row_names_index index(rows, [&](std::uint32_t row) { return window.Found_name(row); });
+    std::size_t asked = 0;
+    bool stopped = false;
+    const auto holder = [&](std::uint32_t row) -> std::optional<std::uint32_t> {
+        if (++asked % 4096 == 0) {
+            window.Renaming_progress(record);
+            stopped = stopped || window.Stop_requested();
+        }
+        const std::optional<std::string> new_name = Planned_new_name(window, record, row);
+        if (stopped || !new_name || *new_name == window.Found_name(row))
+            return std::nullopt;
+        const std::optional<std::uint32_t> held_by = index.Row_named(*new_name);
+        if (!held_by)
+            return std::nullopt;
+        const std::optional<std::string> holders_new_name = Planned_new_name(window, record, *held_by);
+        if (!holders_new_name || *holders_new_name == window.Found_name(*held_by))
+            return std::nullopt;
+        return held_by;
+    };
+    const std::vector<std::uint32_t> order = Order_freeing_names(rows, holder);
+    if (stopped)
+        return false;
+    if (!order.empty()) {
+        window.Found_reorder(order);
+        Reorder_rows_kept(record, order);
+    }
+    return true;
+}
+
 // The box's message as it always read, its count in bare digits in every
 // language: scripts and the benchmarks read it.
 void Show_count(Run_window& window, std::size_t count, const Open_folder* folder)
@@ -239,7 +308,7 @@ void Run_rename(Run_window& window, File_system& file_system, Run_record& record
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
         record.rule = Rule_of(window);
-        if (!Gather_facts(window, *folder, record)) {
+        if (!Gather_facts(window, *folder, record) || !Order_rows_to_free_names(window, record)) {
             Show_count(window, 0, folder.get());
             return;
         }

@@ -4,8 +4,10 @@
 #include "rename_core/run/run_record.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillot {
 
@@ -34,6 +36,9 @@ public:
     virtual std::size_t Found_count() = 0;
     // The name part of row index, a view valid until the list changes.
     virtual std::string_view Found_name(std::size_t index) = 0;
+    // The rows in the order the run renames them: order[i] is the row that
+    // comes i-th.
+    virtual void Found_reorder(const std::vector<std::uint32_t>& order) = 0;
 };
 
 // What the rename run needs of the main window, and nothing more.

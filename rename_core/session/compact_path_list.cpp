@@ -24,6 +24,11 @@ void Compact_path_list::append(std::string_view path)
         folder_.assign(folder);
     else if (folder != folder_)
         throw std::invalid_argument("Compact_path_list::append: a path outside the list's folder");
+    append_name(name);
+}
+
+void Compact_path_list::append_name(std::string_view name)
+{
     if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < name.size()) {
         blocks_.emplace_back();
         blocks_.back().reserve(std::max(block_size, name.size()));
@@ -42,6 +47,17 @@ std::string_view Compact_path_list::name_at(std::size_t index) const
     const auto block = static_cast<std::size_t>(after - first_row_of_block_.begin()) - 1;
     const std::size_t begin = index == first_row_of_block_[block] ? 0 : ends_[index - 1];
     return std::string_view(blocks_[block]).substr(begin, ends_[index] - begin);
+}
+
+void Compact_path_list::reorder(const std::vector<std::uint32_t>& order)
+{
+    if (order.size() != ends_.size())
+        throw std::invalid_argument("Compact_path_list::reorder: not an order of every row");
+    Compact_path_list reordered;
+    reordered.folder_ = folder_;
+    for (const std::uint32_t row : order)
+        reordered.append_name(name_at(row));
+    *this = std::move(reordered);
 }
 
 std::string Compact_path_list::at(std::size_t index) const

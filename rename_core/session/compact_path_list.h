@@ -28,10 +28,15 @@ public:
     std::string_view name_at(std::size_t index) const;
     // What every path starts with: the folder and its separator.
     std::string_view folder() const { return folder_; }
+    // The rows in order: order[i] is the row that comes i-th. The names
+    // are copied once into blocks of their own.
+    void reorder(const std::vector<std::uint32_t>& order);
 
     static constexpr std::size_t block_size = std::size_t{1} << 18;
 
 private:
+    void append_name(std::string_view name);
+
     std::string folder_;               // what the first path held up to its last "/", inclusive
     std::vector<std::string> blocks_;  // each block_size long, or one name longer
     std::vector<std::size_t> first_row_of_block_;

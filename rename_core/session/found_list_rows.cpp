@@ -74,6 +74,13 @@ void Found_list_rows::Append(std::string_view path)
     paths_.append(path);
 }
 
+void Found_list_rows::Reorder(const std::vector<std::uint32_t>& order)
+{
+    const std::lock_guard lock(paths_mutex_);
+    paths_.reorder(order);
+    ++clears_;
+}
+
 Found_list_rows::Shown_change Found_list_rows::Publish(bool all)
 {
     Shown_change change;

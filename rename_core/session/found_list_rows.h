@@ -58,6 +58,8 @@ public:
     // On the run's thread.
     void Clear();
     void Append(std::string_view path);
+    // The rows in the run's order; the window shows them afresh.
+    void Reorder(const std::vector<std::uint32_t>& order);
     std::size_t Count() const { return paths_.size(); }
     std::string_view Name(std::size_t row) const { return paths_.name_at(row); }
 

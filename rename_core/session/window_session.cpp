@@ -42,6 +42,11 @@ public:
     void Found_append(std::string_view path) override { session_.rows_.Append(path); }
     std::size_t Found_count() override { return session_.rows_.Count(); }
     std::string_view Found_name(std::size_t index) override { return session_.rows_.Name(index); }
+    void Found_reorder(const std::vector<std::uint32_t>& order) override
+    {
+        session_.rows_.Reorder(order);
+        session_.Ask_for_turn();
+    }
     void Found_listing_done() override
     {
         session_.listing_done_ = true;

@@ -62,6 +62,8 @@ inline constexpr Text new_name_hides_the_file = "Le nouveau nom commence par un 
 inline constexpr Text one_found_keeps_its_name = ", 1 fichier trouvé garde son nom";
 inline constexpr Text found_keep_their_name = " fichiers trouvés gardent leur nom";
 inline constexpr Text run_will_stop_at = ", puis le renommage s'arrêtera : ";
+// The rows keep the listing's order; the run's own may differ.
+inline constexpr Text renamed_in_an_order_that_frees_names = " (chacun après celui qui lui libère son nom)";
 // The same when the first file found is where it stops.
 inline constexpr Text run_will_stop_at_first = "Le renommage s'arrêtera dès le premier fichier : ";
 inline constexpr Text one_file_not_reached = " (1 fichier non atteint)";

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 
 namespace {
@@ -184,26 +185,32 @@ TEST_F(Cli_test, DryRunIsWhatTheRunThenDoes)
         const Outcome dry = Run(arguments);
         arguments.insert(arguments.begin(), "-x");
         const Outcome run = Run(arguments);
-        // The rows the run went through, and its stop, are the dry run's
-        // first rows; its count, the dry run's renamed rows.
-        std::vector<std::string> dry_rows;
-        for (std::size_t start = 0, end; (end = dry.out.find('\n', start)) != std::string::npos; start = end + 1)
-            dry_rows.push_back(dry.out.substr(start, end - start));
-        std::vector<std::string> run_rows;
-        for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
-            run_rows.push_back(run.out.substr(start, end - start));
+        // The rows the run went through, and its stop, are among the dry
+        // run's, with the same verdicts; its count, the dry run's renamed
+        // rows. The dry run lists in the folder's order, the run in its
+        // renaming's (a chain puts a row after the one that frees its name).
+        const auto lines_of = [](const std::string& out) {
+            std::vector<std::string> lines;
+            for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+                lines.push_back(out.substr(start, end - start));
+            return lines;
+        };
+        const auto name_of = [](const std::string& said) { return said.substr(0, said.find(",\"new_name\"")); };
+        std::map<std::string, std::string> dry_rows;
+        for (const std::string& said : lines_of(dry.out))
+            dry_rows[name_of(said)] = said;
+        const std::vector<std::string> run_rows = lines_of(run.out);
         const std::string label = "round " + std::to_string(round) + ": " + dry.out + "\n---\n" + run.out;
         ASSERT_FALSE(run_rows.empty()) << label;
         EXPECT_EQ(dry.code, run.code) << label;
         for (std::size_t row = 0; row + 1 < run_rows.size(); ++row) {
             const std::string& said = run_rows[row];
-            const std::string name = said.substr(0, said.find(",\"new_name\""));
-            ASSERT_LT(row, dry_rows.size()) << label;
-            EXPECT_EQ(dry_rows[row].substr(0, name.size()), name) << label;
+            ASSERT_TRUE(dry_rows.contains(name_of(said))) << label;
+            const std::string& dry_said = dry_rows[name_of(said)];
             const bool failed = said.find("\"failed\"") != std::string::npos;
-            EXPECT_EQ(dry_rows[row].find("\"failed\"") != std::string::npos, failed) << label;
+            EXPECT_EQ(dry_said.find("\"failed\"") != std::string::npos, failed) << label;
             if (!failed) {
-                EXPECT_EQ(dry_rows[row].find("\"renamed\"") != std::string::npos,
+                EXPECT_EQ(dry_said.find("\"renamed\"") != std::string::npos,
                           said.find("\"renamed\"") != std::string::npos)
                     << label;
             }

@@ -49,6 +49,13 @@ public:
     void Found_listing_done() override { listing_done = true; }
     std::size_t Found_count() override { return found.size(); }
     std::string_view Found_name(std::size_t index) override { return Name_part(found.at(index), native_path_style); }
+    void Found_reorder(const std::vector<std::uint32_t>& order) override
+    {
+        std::vector<std::string> reordered;
+        for (const std::uint32_t row : order)
+            reordered.push_back(found.at(row));
+        found = std::move(reordered);
+    }
     void Found_failed(std::size_t index) override { failed_rows.push_back(index); }
 
     bool Process_pending_events() override

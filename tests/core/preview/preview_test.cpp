@@ -56,7 +56,9 @@ Run_outcome Run_and_tell(File_system& file_system, const std::string& directory,
 }
 
 // The preview, against what the run then does in the same folder: the same
-// rows in the same order, each with the same verdict, and the same error.
+// rows, each with the same verdict, and the same error. The preview shows
+// the listing's order; the run's list is its renaming's, where a chain
+// puts a row after the one that frees its name.
 void Expect_preview_is_the_run(File_system& file_system, const std::string& directory, const Rename_rule& rule,
                                const std::string& label)
 {
@@ -66,9 +68,16 @@ void Expect_preview_is_the_run(File_system& file_system, const std::string& dire
     ASSERT_TRUE(preview) << label;
     const Run_outcome run = Run_and_tell(file_system, directory, rule);
     ASSERT_EQ(preview->Count(), run.names.size()) << label;
-    for (std::size_t row = 0; row < run.names.size(); ++row) {
-        EXPECT_EQ(listing->Name(preview->entries[row]), run.names[row]) << label << " row " << row;
-        EXPECT_EQ(preview->verdicts[row], run.verdicts[row]) << label << " row " << row;
+    std::map<std::string, Row_verdict> run_verdicts;
+    for (std::size_t row = 0; row < run.names.size(); ++row)
+        run_verdicts[run.names[row]] = run.verdicts[row];
+    for (std::size_t row = 0; row < preview->Count(); ++row) {
+        const std::string name(listing->Name(preview->entries[row]));
+        ASSERT_TRUE(run_verdicts.contains(name)) << label << " row " << row << ": " << name;
+        EXPECT_EQ(preview->verdicts[row], run_verdicts[name]) << label << " row " << row << ": " << name;
+        // Where nothing is reordered, the run's list is the preview's.
+        if (!preview->reordered)
+            EXPECT_EQ(name, run.names[row]) << label << " row " << row;
     }
     EXPECT_EQ(preview->failed_row ? preview->failure_code : 0, run.code) << label;
 }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 
 namespace quillot {
@@ -201,13 +202,19 @@ TEST_F(Made_names_run_test, PreviewOfMadeNamesIsWhatTheRunDoes)
         const std::string label = "round " + std::to_string(round) + ": " + search + " -> " + replacement;
         ASSERT_EQ(preview->Count(), run_window.found.size()) << label;
         EXPECT_EQ(preview->failed_row ? preview->failure_code : 0, code) << label;
+        // The preview in the listing's order, the run's list in its
+        // renaming's: rows are matched by name.
+        std::map<std::string_view, std::size_t> preview_row_of;
+        for (std::size_t row = 0; row < preview->Count(); ++row)
+            preview_row_of[listing->Name(preview->entries[row])] = row;
         for (std::size_t row = 0; row < run.rows_done; ++row) {
             const std::string_view name = run_window.Found_name(row);
-            EXPECT_EQ(listing->Name(preview->entries[row]), name) << label;
+            ASSERT_TRUE(preview_row_of.contains(name)) << label;
+            const std::size_t shown = preview_row_of[name];
             const bool changed = Changes_name(row, name, run);
-            EXPECT_EQ(preview->verdicts[row], changed ? Row_verdict::renamed : Row_verdict::unchanged) << label;
+            EXPECT_EQ(preview->verdicts[shown], changed ? Row_verdict::renamed : Row_verdict::unchanged) << label;
             if (changed) {
-                EXPECT_EQ(preview->New_name(row), *Recorded_new_name(row, name, run)) << label;
+                EXPECT_EQ(preview->New_name(shown), *Recorded_new_name(row, name, run)) << label;
             }
         }
     }
