@@ -12,11 +12,23 @@ namespace {
 
 namespace text = quillot::ui_text;
 
+// What --sort takes, each with the order it names and that order reversed
+// (none for the listing's).
+constexpr std::array<std::string_view, 5> sort_words = {"name", "modified", "taken", "size", "listing"};
+constexpr std::array<std::pair<quillot::Counter_order, std::optional<quillot::Counter_order>>, 5> sort_orders = {{
+    {quillot::Counter_order::name, quillot::Counter_order::name_descending},
+    {quillot::Counter_order::modified, quillot::Counter_order::modified_descending},
+    {quillot::Counter_order::taken, quillot::Counter_order::taken_descending},
+    {quillot::Counter_order::size, quillot::Counter_order::size_descending},
+    {quillot::Counter_order::listing, std::nullopt},
+}};
+
+// The index of value among words from first on.
 template <std::size_t size>
 std::size_t Index_of_word(const std::array<std::string_view, size>& words, const std::string& option,
-                          const std::string& value)
+                          const std::string& value, std::size_t first = 1)
 {
-    const auto found = std::find(words.begin() + 1, words.end(), value);
+    const auto found = std::find(words.begin() + static_cast<std::ptrdiff_t>(first), words.end(), value);
     if (found == words.end())
         throw Usage_error(std::string(text::cli_bad_value) + option + " : " + value);
     return static_cast<std::size_t>(found - words.begin());
@@ -50,6 +62,8 @@ bool Take_flag(const std::string& argument, Cli_request& request)
         request.options.fields = true;
     else if (argument == "--json")
         request.json = true;
+    else if (argument == "--reverse")
+        request.reverse = true;
     else if (argument == "--history")
         Ask_for(request, Action::history, argument);
     else if (argument == "--undo")
@@ -117,6 +131,12 @@ Cli_request Cli_request_of(const std::vector<std::string>& arguments)
                 throw Usage_error(std::string(text::unknown_language) + *language);
             continue;
         }
+        if (argument == "--sort") {
+            if (index + 1 == arguments.size())
+                throw Usage_error(std::string(text::cli_missing_value) + argument);
+            request.sort = Index_of_word(sort_words, argument, arguments[++index], 0);
+            continue;
+        }
         if (argument == "--case" || argument == "--part") {
             if (index + 1 == arguments.size())
                 throw Usage_error(std::string(text::cli_missing_value) + argument);
@@ -131,6 +151,11 @@ Cli_request Cli_request_of(const std::vector<std::string>& arguments)
         }
         throw Usage_error(std::string(text::unknown_option) + argument);
     }
+    const auto& [order, reversed] = sort_orders[request.sort];
+    if (request.reverse && !reversed)
+        throw Usage_error(std::string(text::cli_bad_value) + "--reverse : --sort " +
+                          std::string(sort_words[request.sort]));
+    request.options.counter_order = request.reverse ? *reversed : order;
     using Action = Cli_request::Action;
     if (request.action == Action::help || request.action == Action::version || request.action == Action::history) {
         if (!positional.empty())

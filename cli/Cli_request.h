@@ -19,6 +19,9 @@ struct Cli_request {
     quillot::Rule_options options;
     std::string undo_id;  // empty: the newest run
     bool json = false;
+    // --sort's word among name, modified, taken, size, listing; --reverse.
+    std::size_t sort = 0;
+    bool reverse = false;
 };
 
 // A command line the program cannot follow: its message says why.

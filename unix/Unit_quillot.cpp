@@ -184,8 +184,10 @@ void TForm1::Create_rule_options()
     CheckBox_regular_expression = make(quillot::ui_text::regular_expression_option);
     CheckBox_fields = make(quillot::ui_text::fields_option);
     left = layout::label_case.left;
-    const auto make_list = [this, &left](std::string_view caption, const auto& choices, QLabel*& label) {
-        const quillot::Control_place& label_place = layout::label_case;
+    // Each list after its label, along a row of the layout's.
+    const auto make_list = [this, &left](std::string_view caption, const auto& choices, QLabel*& label,
+                                         const quillot::Control_place& label_place,
+                                         const quillot::Control_place& list_place) {
         label = Make_label(this, Text_of(caption), {left, label_place.top, 0, label_place.height},
                            Ms_sans_serif_font(layout::font_height));
         label->resize(label->sizeHint().width(), label_place.height);
@@ -193,14 +195,20 @@ void TForm1::Create_rule_options()
         auto* list = new QComboBox(this);
         for (const std::string_view choice : choices)
             list->addItem(Text_of(choice));
-        list->setGeometry(left, layout::combo_box_case.top, list->sizeHint().width(), layout::combo_box_case.height);
+        list->setGeometry(left, list_place.top, list->sizeHint().width(), list_place.height);
         left += list->width() + layout::list_gap;
         label->setBuddy(list);
         list->setAccessibleName(Text_of(quillot::ui_text::Name_of_field_labelled(caption)));
         return list;
     };
-    ComboBox_case = make_list(quillot::ui_text::case_label, quillot::ui_text::case_choices, Label_case);
-    ComboBox_part = make_list(quillot::ui_text::part_label, quillot::ui_text::part_choices, Label_part);
+    namespace text = quillot::ui_text;
+    ComboBox_case =
+        make_list(text::case_label, text::case_choices, Label_case, layout::label_case, layout::combo_box_case);
+    ComboBox_part =
+        make_list(text::part_label, text::part_choices, Label_part, layout::label_case, layout::combo_box_case);
+    left = layout::label_counter_order.left;
+    ComboBox_counter_order = make_list(text::counter_order_label, text::counter_order_choices, Label_counter_order,
+                                       layout::label_counter_order, layout::combo_box_counter_order);
 }
 
 // The preview starts with the window, on its empty fields, and shows in the
@@ -336,7 +344,7 @@ void TForm1::Connect_handlers()
     for (QCheckBox* option :
          {CheckBox_every_occurrence, CheckBox_ignore_case, CheckBox_regular_expression, CheckBox_fields})
         connect(option, &QCheckBox::toggled, this, fields_changed);
-    for (QComboBox* list : {ComboBox_case, ComboBox_part})
+    for (QComboBox* list : {ComboBox_case, ComboBox_part, ComboBox_counter_order})
         connect(list, &QComboBox::currentIndexChanged, this, fields_changed);
 }
 
@@ -353,6 +361,7 @@ void TForm1::Set_tab_order()
     setTabOrder(CheckBox_regular_expression, CheckBox_fields);
     setTabOrder(CheckBox_fields, ComboBox_case);
     setTabOrder(ComboBox_case, ComboBox_part);
+    setTabOrder(ComboBox_part, ComboBox_counter_order);
 }
 
 // The classic place, unless the window would not fit the screen there (a
@@ -538,7 +547,8 @@ quillot::Rule_options TForm1::Rule_options_chosen()
             CheckBox_regular_expression->isChecked(),
             CheckBox_fields->isChecked(),
             quillot::Name_case_at(static_cast<std::size_t>(ComboBox_case->currentIndex())),
-            quillot::Name_part_at(static_cast<std::size_t>(ComboBox_part->currentIndex()))};
+            quillot::Name_part_at(static_cast<std::size_t>(ComboBox_part->currentIndex())),
+            quillot::Counter_order_at(static_cast<std::size_t>(ComboBox_counter_order->currentIndex()))};
 }
 
 void TForm1::Rows_shown(std::size_t count)

@@ -62,11 +62,14 @@ public:
     QCheckBox* CheckBox_regular_expression;
     QCheckBox* CheckBox_fields;
     // The case of the new names and the part of the name the rule works
-    // on, under the preview's line: "inchangée" and "le nom entier" at start.
+    // on, under the preview's line: "inchangée" and "le nom entier" at start; the
+    // counter's order below them, "nom" at start.
     QLabel* Label_case;
     QComboBox* ComboBox_case;
     QLabel* Label_part;
     QComboBox* ComboBox_part;
+    QLabel* Label_counter_order;
+    QComboBox* ComboBox_counter_order;
     // What "Lancer" would do, in one line under the options.
     QLabel* Label_preview;
     // "Annuler le renommage": in the found list's context menu, and Ctrl+Z

@@ -143,6 +143,8 @@ void TForm1::Create_controls()
     ComboBox_case = Make_list(window_, text::case_choices, IDC_COMBOBOX_CASE);
     Label_part = Make_child(window_, WC_STATICW, text::part_label, SS_LEFT, IDC_LABEL_PART);
     ComboBox_part = Make_list(window_, text::part_choices, IDC_COMBOBOX_PART);
+    Label_counter_order = Make_child(window_, WC_STATICW, text::counter_order_label, SS_LEFT, IDC_LABEL_COUNTER_ORDER);
+    ComboBox_counter_order = Make_list(window_, text::counter_order_choices, IDC_COMBOBOX_COUNTER_ORDER);
     Label_preview = Make_child(window_, WC_STATICW, "", SS_LEFT | SS_NOPREFIX, IDC_LABEL_PREVIEW);
 }
 
@@ -202,10 +204,10 @@ void TForm1::Lay_out(UINT dpi)
     caption_font_ = std::make_unique<Font>(layout::caption_font_height, dpi);
     for (const HWND control : {Label_file_search, Label_directory, Label1})
         Set_font(control, *caption_font_);
-    for (const HWND control :
-         {Label11, Label_preview, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
-          DirectoryOutline1->hwnd(), Button_run, Edit_file_replace, CheckBox_every_occurrence, CheckBox_ignore_case,
-          CheckBox_regular_expression, CheckBox_fields, Label_case, ComboBox_case, Label_part, ComboBox_part})
+    for (const HWND control : {Label11, Label_preview, Edit_file_search, ListBox_file_found->hwnd(), Edit_find_path,
+                               DirectoryOutline1->hwnd(), Button_run, Edit_file_replace, CheckBox_every_occurrence,
+                               CheckBox_ignore_case, CheckBox_regular_expression, CheckBox_fields, Label_case,
+                               ComboBox_case, Label_part, ComboBox_part, Label_counter_order, ComboBox_counter_order})
         Set_font(control, *font_);
     Place(Label_file_search, layout::label_file_search, dpi);
     Place(Label_directory, layout::label_directory, dpi);
@@ -225,8 +227,10 @@ void TForm1::Lay_out(UINT dpi)
     Place(Label_preview, layout::label_preview, dpi);
     Place(Label_case, layout::label_case, dpi);
     Place(Label_part, layout::label_part, dpi);
+    Place(Label_counter_order, layout::label_counter_order, dpi);
     for (const auto& [list, place] :
-         {std::pair{ComboBox_case, layout::combo_box_case}, std::pair{ComboBox_part, layout::combo_box_part}})
+         {std::pair{ComboBox_case, layout::combo_box_case}, std::pair{ComboBox_part, layout::combo_box_part},
+          std::pair{ComboBox_counter_order, layout::combo_box_counter_order}})
         Place(list, {place.left, place.top, place.width, drop_down_open_height}, dpi);
     ListView_SetColumnWidth(ListBox_file_found->hwnd(), 0, LVSCW_AUTOSIZE_USEHEADER);
     ListBox_file_found->Set_dpi(dpi);
@@ -262,6 +266,8 @@ void TForm1::Order_for_keyboard()
                           ComboBox_case,
                           Label_part,
                           ComboBox_part,
+                          Label_counter_order,
+                          ComboBox_counter_order,
                           SpeedButton2,
                           Label11,
                           Label_preview};
@@ -286,6 +292,7 @@ void TForm1::Name_for_assistive_technology()
         Set_accessible_name(control, name);
     Set_accessible_name(ComboBox_case, text::Name_of_field_labelled(text::case_label));
     Set_accessible_name(ComboBox_part, text::Name_of_field_labelled(text::part_label));
+    Set_accessible_name(ComboBox_counter_order, text::Name_of_field_labelled(text::counter_order_label));
 }
 
 LRESULT CALLBACK TForm1::Window_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -371,6 +378,7 @@ void TForm1::On_command(int id, int code, HWND)
         break;
     case IDC_COMBOBOX_CASE:
     case IDC_COMBOBOX_PART:
+    case IDC_COMBOBOX_COUNTER_ORDER:
         if (code == CBN_SELCHANGE)
             session_.Fields_changed();
         break;
@@ -602,9 +610,13 @@ quillot::Rule_options TForm1::Rule_options_chosen()
 {
     const auto checked = [](HWND box) { return Button_GetCheck(box) == BST_CHECKED; };
     const auto chosen = [](HWND list) { return static_cast<std::size_t>(SendMessageW(list, CB_GETCURSEL, 0, 0)); };
-    return {checked(CheckBox_every_occurrence),           checked(CheckBox_ignore_case),
-            checked(CheckBox_regular_expression),         checked(CheckBox_fields),
-            quillot::Name_case_at(chosen(ComboBox_case)), quillot::Name_part_at(chosen(ComboBox_part))};
+    return {checked(CheckBox_every_occurrence),
+            checked(CheckBox_ignore_case),
+            checked(CheckBox_regular_expression),
+            checked(CheckBox_fields),
+            quillot::Name_case_at(chosen(ComboBox_case)),
+            quillot::Name_part_at(chosen(ComboBox_part)),
+            quillot::Counter_order_at(chosen(ComboBox_counter_order))};
 }
 
 void TForm1::Rows_shown(std::size_t count)

@@ -51,11 +51,14 @@ public:
     HWND CheckBox_regular_expression = nullptr;
     HWND CheckBox_fields = nullptr;
     // The case of the new names and the part of the name the rule works
-    // on, under the preview's line: "inchangée" and "le nom entier" at start.
+    // on, under the preview's line: "inchangée" and "le nom entier" at start; the
+    // counter's order below them, "nom" at start.
     HWND Label_case = nullptr;
     HWND ComboBox_case = nullptr;
     HWND Label_part = nullptr;
     HWND ComboBox_part = nullptr;
+    HWND Label_counter_order = nullptr;
+    HWND ComboBox_counter_order = nullptr;
     // What "Lancer" would do, in one line under the options.
     HWND Label_preview = nullptr;
 

@@ -7,6 +7,8 @@ complete -c quillot-cli -s e -l regex -d 'Regular expression'
 complete -c quillot-cli -s n -l fields -d 'Numbers and dates'
 complete -c quillot-cli -l case -x -a 'lower upper words first' -d "The new name's case"
 complete -c quillot-cli -l part -x -a 'stem extension' -d 'The part of the name renamed'
+complete -c quillot-cli -l sort -x -a 'name modified taken size listing' -d 'The order the counter numbers the files in'
+complete -c quillot-cli -l reverse -d 'The numbers in descending order'
 complete -c quillot-cli -l undo -d 'Take back the newest run, or the one given'
 complete -c quillot-cli -l history -d 'List the runs, newest first'
 complete -c quillot-cli -l json -d 'One JSON line a file, then the outcome'

@@ -109,6 +109,14 @@ public:
         return static_cast<std::int64_t>(status.st_mtim.tv_sec);
     }
 
+    std::optional<std::uint64_t> File_size(std::string_view name) const override
+    {
+        struct stat status;
+        if (fstatat(dirfd(directory_.get()), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(status.st_size);
+    }
+
     std::string Full_path() const override { return Full_path_of(dirfd(directory_.get())); }
 
 private:

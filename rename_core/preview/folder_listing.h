@@ -72,7 +72,7 @@ public:
     struct Kept_dates {
         std::mutex lock;
         std::vector<Name_facts> facts;   // by entry
-        std::vector<std::uint8_t> read;  // by entry: 1 its modification time, 2 its date taken
+        std::vector<std::uint8_t> read;  // by entry: 1 its modification time, 2 its date taken, 4 its size
     };
     Kept_dates& Dates() const { return *dates_; }
 

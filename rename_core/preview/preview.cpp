@@ -198,7 +198,7 @@ public:
     Listing_dates(const Folder_listing& listing, File_system& file_system, const Facts_needed& needed)
         : listing_(listing),
           file_system_(file_system),
-          wanted_((needed.modified ? 1 : 0) | (needed.taken ? 2 : 0)),
+          wanted_((needed.modified ? 1 : 0) | (needed.taken ? 2 : 0) | (needed.size ? 4 : 0)),
           kept_(listing.Dates())
     {
         const std::lock_guard lock(kept_.lock);
@@ -223,6 +223,8 @@ public:
         facts.modified_fault = known.modified_fault;
         facts.taken = known.taken;
         facts.taken_fault = known.taken_fault;
+        facts.size = known.size;
+        facts.size_fault = known.size_fault;
     }
 
 private:
@@ -235,9 +237,10 @@ private:
                 dates_.emplace(*folder_);
         });
         Name_facts read;
-        read.modified_fault = read.taken_fault = io_code::file_not_found;
+        read.modified_fault = read.taken_fault = read.size_fault = io_code::file_not_found;
         if (dates_)
-            dates_->Read(listing_.Name(entry), {false, (missing & 1) != 0, (missing & 2) != 0}, read);
+            dates_->Read(listing_.Name(entry), {false, (missing & 1) != 0, (missing & 2) != 0, (missing & 4) != 0},
+                         read);
         const std::lock_guard lock(kept_.lock);
         Name_facts& keep = kept_.facts[entry];
         if (missing & 1) {
@@ -247,6 +250,10 @@ private:
         if (missing & 2) {
             keep.taken = read.taken;
             keep.taken_fault = read.taken_fault;
+        }
+        if (missing & 4) {
+            keep.size = read.size;
+            keep.size_fault = read.size_fault;
         }
         kept_.read[entry] |= missing;
     }

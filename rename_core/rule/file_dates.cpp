@@ -25,6 +25,11 @@ void File_dates::Read(std::string_view name, const Facts_needed& needed, Name_fa
         facts.taken = taken.time;
         facts.taken_fault = taken.fault;
     }
+    if (needed.size) {
+        const std::optional<std::uint64_t> size = folder_.File_size(name);
+        facts.size = size.value_or(0);
+        facts.size_fault = size ? 0 : io_code::file_not_found;
+    }
 }
 
 }  // namespace quillot

@@ -11,7 +11,7 @@ namespace quillot {
 
 // The dates a made name takes from the files of one open folder: the
 // modification time in the user's local time, the date taken from the
-// file's own metadata.
+// file's own metadata; and the size, which the counter may number by.
 class File_dates {
 public:
     explicit File_dates(const Open_folder& folder);

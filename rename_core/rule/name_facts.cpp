@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <future>
 #include <thread>
 
@@ -63,6 +65,69 @@ bool Dates_while_answering(const std::vector<std::size_t>& found, const Facts_ne
     return !stop;
 }
 
+// What a counter's order sorts by, and whether a file lacks it.
+struct Order_key {
+    std::int64_t value = 0;
+    bool missing = false;
+};
+
+Order_key Key_of(Counter_order order, const Name_facts& facts)
+{
+    switch (order) {
+    case Counter_order::modified:
+    case Counter_order::modified_descending: return {facts.modified, facts.modified_fault != 0};
+    case Counter_order::taken:
+    case Counter_order::taken_descending: return {facts.taken, facts.taken_fault != 0};
+    case Counter_order::size:
+    case Counter_order::size_descending:
+        return {static_cast<std::int64_t>(std::min<std::uint64_t>(facts.size, INT64_MAX)), facts.size_fault != 0};
+    default: return {};
+    }
+}
+
+bool Is_descending(Counter_order order)
+{
+    return order == Counter_order::name_descending || order == Counter_order::modified_descending ||
+           order == Counter_order::taken_descending || order == Counter_order::size_descending;
+}
+
+// Each found file's place in the counter's order, found in the listing's
+// order, ranks their places by name.
+std::vector<std::uint32_t> Places_in_counter_order(Counter_order order, const std::vector<std::size_t>& found,
+                                                   const std::vector<Name_facts>& facts,
+                                                   const std::vector<std::uint32_t>& ranks)
+{
+    const auto files = static_cast<std::uint32_t>(found.size());
+    std::vector<std::uint32_t> places(files);
+    if (order == Counter_order::name || order == Counter_order::listing) {
+        for (std::uint32_t position = 0; position < files; ++position)
+            places[position] = order == Counter_order::name ? ranks[position] : position;
+        return places;
+    }
+    if (order == Counter_order::name_descending) {
+        for (std::uint32_t position = 0; position < files; ++position)
+            places[position] = files - 1 - ranks[position];
+        return places;
+    }
+    const bool descending = Is_descending(order);
+    std::vector<std::uint32_t> sorted(files);
+    for (std::uint32_t position = 0; position < files; ++position)
+        sorted[position] = position;
+    // A file the key cannot be told of comes last either way; ties by name.
+    std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t left, std::uint32_t right) {
+        const Order_key a = Key_of(order, facts[found[left]]);
+        const Order_key b = Key_of(order, facts[found[right]]);
+        if (a.missing != b.missing)
+            return b.missing;
+        if (!a.missing && a.value != b.value)
+            return descending ? a.value > b.value : a.value < b.value;
+        return ranks[left] < ranks[right];
+    });
+    for (std::uint32_t place = 0; place < files; ++place)
+        places[sorted[place]] = place;
+    return places;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint32_t>> Natural_order_while_answering(const std::vector<std::string_view>& names,
@@ -97,24 +162,36 @@ std::optional<std::vector<Name_facts>> Facts_of_files(
         found.push_back(index);
         names.push_back(*name);
     }
-    if (needed.place && in_order) {
+    if ((needed.modified || needed.taken || needed.size) &&
+        !Dates_while_answering(found, needed, facts, dates_of, cancelled))
+        return std::nullopt;
+    if (!needed.place)
+        return facts;
+    // Each found file's rank in the natural order of the names: the
+    // counter's order by name, and every other order's ties.
+    std::vector<std::uint32_t> ranks(found.size());
+    if (in_order) {
+        std::vector<std::uint32_t> position_of(count, 0);
         std::vector<bool> is_found(count, false);
-        for (const std::size_t index : found)
-            is_found[index] = true;
-        std::uint32_t place = 0;
+        for (std::size_t position = 0; position < found.size(); ++position) {
+            is_found[found[position]] = true;
+            position_of[found[position]] = static_cast<std::uint32_t>(position);
+        }
+        std::uint32_t rank = 0;
         for (const std::uint32_t index : *in_order)
             if (is_found[index])
-                facts[index].place = place++;
-    } else if (needed.place) {
+                ranks[position_of[index]] = rank++;
+    } else {
         const std::optional<std::vector<std::uint32_t>> places =
             While_answering([&names] { return Natural_places(names); }, cancelled);
         if (!places)
             return std::nullopt;
-        for (std::size_t index = 0; index < found.size(); ++index)
-            facts[found[index]].place = (*places)[index];
+        ranks = *places;
     }
-    if ((needed.modified || needed.taken) && !Dates_while_answering(found, needed, facts, dates_of, cancelled))
-        return std::nullopt;
+    const std::vector<std::uint32_t> places =
+        Places_in_counter_order(rule.Options().counter_order, found, facts, ranks);
+    for (std::size_t position = 0; position < found.size(); ++position)
+        facts[found[position]].place = places[position];
     return facts;
 }
 

@@ -16,12 +16,16 @@ namespace quillot {
 // date taken), in seconds since 1970 as if that clock were UTC: a name made
 // again from them is the same wherever and whenever it is made.
 struct Name_facts {
-    std::uint32_t place = 0;  // from 0, in the natural order of the names found
+    std::uint32_t place = 0;  // from 0, in the counter's order of the files found
     std::int64_t modified = 0;
     std::int64_t taken = 0;
     // Why a date could not be told (an I/O code), or 0.
     int modified_fault = 0;
     int taken_fault = 0;
+    // Read only to number the files by size; a record keeps the places it
+    // made, not the sizes.
+    std::uint64_t size = 0;
+    int size_fault = 0;
 
     bool operator==(const Name_facts&) const = default;
 };
@@ -31,8 +35,9 @@ struct Facts_needed {
     bool place = false;
     bool modified = false;
     bool taken = false;
+    bool size = false;
 
-    bool Any() const { return place || modified || taken; }
+    bool Any() const { return place || modified || taken || size; }
 };
 
 class Rename_rule;
@@ -43,7 +48,7 @@ using Dates_of = std::function<void(std::size_t index, const Facts_needed& neede
 
 // What rule's fields take of each of count entries, the name of index given
 // by name_of (nothing for an entry that is no file): its place among the
-// files the rule finds, in the natural order of their names (the others get
+// files the rule finds, in the rule's counter's order (the others get
 // none), and its dates. Nothing when cancelled says so, asked every few
 // hundred names, then every 2 ms while the names are sorted on a thread of
 // their own and the dates read by a few: dates_of is called from those

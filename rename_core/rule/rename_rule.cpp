@@ -49,7 +49,19 @@ Rename_rule& Rename_rule::operator=(Rename_rule&&) noexcept = default;
 
 Facts_needed Rename_rule::Needs() const
 {
-    return pieces_->Needs();
+    Facts_needed needed = pieces_->Needs();
+    // The counter numbers the files by what its order reads of them.
+    if (needed.place)
+        switch (options_.counter_order) {
+        case Counter_order::modified:
+        case Counter_order::modified_descending: needed.modified = true; break;
+        case Counter_order::taken:
+        case Counter_order::taken_descending: needed.taken = true; break;
+        case Counter_order::size:
+        case Counter_order::size_descending: needed.size = true; break;
+        default: break;
+        }
+    return needed;
 }
 
 namespace {

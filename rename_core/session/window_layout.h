@@ -21,8 +21,9 @@ struct Window_size {
 namespace main_layout {
 inline constexpr Control_place window_position{552, 307};
 // The classic window's size, and below it a row for the rule's options, the
-// preview's line and a row for the case and the part of the name.
-inline constexpr Window_size client_size{814, 490};
+// preview's line, a row for the case and the part of the name and one for
+// the counter's order.
+inline constexpr Window_size client_size{814, 518};
 inline constexpr Control_place label_file_search{12, 52, 84, 24};
 inline constexpr Control_place label_directory{12, 16, 93, 24};
 inline constexpr Control_place label1{12, 92, 97, 24};
@@ -43,6 +44,8 @@ inline constexpr Control_place label_case{16, 467, 48, 16};
 inline constexpr Control_place combo_box_case{68, 463, 200, 22};
 inline constexpr Control_place label_part{288, 467, 84, 16};
 inline constexpr Control_place combo_box_part{376, 463, 180, 22};
+inline constexpr Control_place label_counter_order{16, 495, 120, 16};
+inline constexpr Control_place combo_box_counter_order{140, 491, 230, 22};
 // Between check boxes sized to their text; after a label, before its list;
 // after a list, before the next label.
 inline constexpr int option_gap = 16;

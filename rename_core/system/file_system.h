@@ -87,6 +87,8 @@ public:
     // through a link; nothing when there is no such file or it cannot be
     // told.
     virtual std::optional<std::int64_t> Modified_time(std::string_view /*name*/) const { return std::nullopt; }
+    // The size in bytes of the file name names, never through a link.
+    virtual std::optional<std::uint64_t> File_size(std::string_view /*name*/) const { return std::nullopt; }
     // The folder's own birth time, where the system tells it; 0 elsewhere. A
     // folder removed and made again at its path may get its number back,
     // never its birth time.

@@ -43,6 +43,17 @@ inline constexpr Text case_choices[] = {"inchangée", "minuscules", "MAJUSCULES"
                                         "Première lettre du nom"};
 inline constexpr Text part_label = "&Partie du nom :";
 inline constexpr Text part_choices[] = {"le nom entier", "le nom sans l'extension", "l'extension seule"};
+// The order the counter numbers the files in, in the engine's Counter_order.
+inline constexpr Text counter_order_label = "&Ordre des numéros :";
+inline constexpr Text counter_order_choices[] = {"nom",
+                                                 "nom, décroissant",
+                                                 "date de modification",
+                                                 "date de modification, décroissante",
+                                                 "date de prise de vue",
+                                                 "date de prise de vue, décroissante",
+                                                 "taille",
+                                                 "taille, décroissante",
+                                                 "ordre du dossier"};
 inline constexpr Text credit_line = "© Quillot";
 inline constexpr Text undo_command = "Annuler le renommage";
 inline constexpr Text help_command = "Aide";
@@ -93,6 +104,15 @@ inline constexpr Text fields_said = "numéros et dates";
 inline constexpr Text cases_said[] = {"", "en minuscules", "en majuscules", "chaque mot en capitale",
                                       "première lettre en capitale"};
 inline constexpr Text parts_said[] = {"", "nom sans l'extension", "extension seule"};
+inline constexpr Text orders_said[] = {"",
+                                       "numéros par nom décroissant",
+                                       "numéros par date de modification",
+                                       "numéros par date de modification décroissante",
+                                       "numéros par date de prise de vue",
+                                       "numéros par date de prise de vue décroissante",
+                                       "numéros par taille",
+                                       "numéros par taille décroissante",
+                                       "numéros dans l'ordre du dossier"};
 inline constexpr Text history_columns[] = {"Date", "Répertoire", "Remplacement", "Fichiers", "Annulé"};
 
 // The run's and the undo's boxes.
@@ -245,6 +265,9 @@ inline constexpr Text cli_usage_rest =
     "  -n, --fields         numéros et dates : {n}, {date}, {taken}, {name}, {ext}\n"
     "  --case CASSE         lower, upper, words ou first (chaque mot, première lettre)\n"
     "  --part PARTIE        stem (le nom sans l'extension) ou extension\n"
+    "  --sort ORDRE         l'ordre des numéros : name (par défaut), modified, taken,\n"
+    "                       size ou listing (l'ordre du dossier)\n"
+    "  --reverse            les numéros dans l'ordre décroissant\n"
     "  --undo [ID]          annule le dernier renommage (de la fenêtre aussi), ou celui-là\n"
     "  --history            liste les renommages, le plus récent d'abord\n"
     "  --json               une ligne JSON par fichier, puis le résultat\n"

@@ -214,6 +214,26 @@ public:
     // FILETIME counts 100 ns from 1601.
     std::optional<std::int64_t> Modified_time(std::string_view name) const override
     {
+        const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = Attributes_of(name);
+        if (!data)
+            return std::nullopt;
+        const std::uint64_t ticks = (static_cast<std::uint64_t>(data->ftLastWriteTime.dwHighDateTime) << 32) |
+                                    data->ftLastWriteTime.dwLowDateTime;
+        constexpr std::int64_t ticks_from_1601_to_1970 = 116'444'736'000'000'000;
+        return (static_cast<std::int64_t>(ticks) - ticks_from_1601_to_1970) / 10'000'000;
+    }
+
+    std::optional<std::uint64_t> File_size(std::string_view name) const override
+    {
+        const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = Attributes_of(name);
+        if (!data)
+            return std::nullopt;
+        return (static_cast<std::uint64_t>(data->nFileSizeHigh) << 32) | data->nFileSizeLow;
+    }
+
+    // What the system tells of the entry name, never through a link.
+    std::optional<WIN32_FILE_ATTRIBUTE_DATA> Attributes_of(std::string_view name) const
+    {
         std::wstring path;
         try {
             path = base_ + Wide_string_of(name);
@@ -223,10 +243,7 @@ public:
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
             return std::nullopt;
-        const std::uint64_t ticks = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                                    data.ftLastWriteTime.dwLowDateTime;
-        constexpr std::int64_t ticks_from_1601_to_1970 = 116'444'736'000'000'000;
-        return (static_cast<std::int64_t>(ticks) - ticks_from_1601_to_1970) / 10'000'000;
+        return data;
     }
 
     std::string Full_path() const override

@@ -449,6 +449,33 @@ private slots:
         QCOMPARE(folder.Content("vacances_02.JPG"), std::string("IMG_10.JPG"));
     }
 
+    // The counter's order: "nom" at start, Alt+O reaches it, and the order
+    // chosen numbers the preview and the run.
+    void counter_order_numbers_by_the_order_chosen()
+    {
+        Temp_directory folder;
+        folder.Create_file("a.txt", "xx");
+        folder.Create_file("b.txt", "x");
+        folder.Create_file("c.txt", "xxx");
+        TForm1 form;
+        QVERIFY(Show_filled(form, Path_text(folder.path()), "^", "{n}_"));
+        form.CheckBox_regular_expression->setChecked(true);
+        QCOMPARE(form.ComboBox_counter_order->count(), 9);
+        QCOMPARE(form.ComboBox_counter_order->currentText(), QString("nom"));
+        QCOMPARE(form.ComboBox_counter_order->accessibleName(), QString("Ordre des numéros"));
+        QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), form.ComboBox_counter_order);
+        form.CheckBox_fields->setChecked(true);
+        form.ComboBox_counter_order->setCurrentIndex(static_cast<int>(quillot::Counter_order::size_descending));
+        QCOMPARE(form.ComboBox_counter_order->currentText(), QString("taille, décroissante"));
+        QTRY_COMPARE(form.Label_preview->text(), QString("3 fichiers seront renommés"));
+        Box_answerer seen;
+        Press_run(form);
+        QCOMPARE(folder.Content("1_c.txt"), "xxx");
+        QCOMPARE(folder.Content("2_a.txt"), "xx");
+        QCOMPARE(folder.Content("3_b.txt"), "x");
+    }
+
     void tab_order_starts_in_path_field()
     {
         TForm1 form;
@@ -466,6 +493,7 @@ private slots:
                                           static_cast<QWidget*>(form.CheckBox_fields),
                                           static_cast<QWidget*>(form.ComboBox_case),
                                           static_cast<QWidget*>(form.ComboBox_part),
+                                          static_cast<QWidget*>(form.ComboBox_counter_order),
                                           form.Edit_find_path};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -29,7 +29,9 @@ TEST(Window_layout_test, ControlsFitTheClientAreaWithoutOverlap)
                                     layout::label_case,
                                     layout::combo_box_case,
                                     layout::label_part,
-                                    layout::combo_box_part};
+                                    layout::combo_box_part,
+                                    layout::label_counter_order,
+                                    layout::combo_box_counter_order};
     for (const Control_place& place : places) {
         EXPECT_LE(place.left + place.width, layout::client_size.width);
         EXPECT_LE(place.top + place.height, layout::client_size.height);
