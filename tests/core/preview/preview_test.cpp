@@ -76,8 +76,9 @@ void Expect_preview_is_the_run(File_system& file_system, const std::string& dire
         ASSERT_TRUE(run_verdicts.contains(name)) << label << " row " << row << ": " << name;
         EXPECT_EQ(preview->verdicts[row], run_verdicts[name]) << label << " row " << row << ": " << name;
         // Where nothing is reordered, the run's list is the preview's.
-        if (!preview->reordered)
+        if (!preview->reordered) {
             EXPECT_EQ(name, run.names[row]) << label << " row " << row;
+        }
     }
     EXPECT_EQ(preview->failed_row ? preview->failure_code : 0, run.code) << label;
 }
