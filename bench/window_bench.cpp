@@ -2,7 +2,7 @@
 // Runs the real main window in this process on a folder: fills the fields,
 // presses "Lancer", closes the count box as soon as it shows, then takes the
 // run back with the undo, and prints what each cost, one "name=value" a line.
-// Usage: quillot_window_bench [--rule all|icase|regex|numbers|taken] [--rename-delay-us N | --bare-loop | --preview]
+// Usage: quillot_window_bench [--rule all|icase|regex|numbers|taken|shift] [--rename-delay-us N | --bare-loop | --preview]
 //        FOLDER SEARCH REPLACEMENT
 // With --preview, nothing is renamed: the search text is typed a key at a
 // time over the folder's preview, and what the last key cost is printed
@@ -366,9 +366,22 @@ QCheckBox* Rule_option_box(TForm1& form, std::string_view name)
         return form.CheckBox_ignore_case;
     if (name == "regex")
         return form.CheckBox_regular_expression;
-    if (name == "numbers" || name == "taken")
+    if (name == "numbers" || name == "taken" || name == "shift")
         return form.CheckBox_fields;
     return nullptr;
+}
+
+// The rule's options ticked as its name asks: one box, and for the shift
+// (every number up by one) the pattern's too. False for a name of none.
+bool Tick_rule_options(TForm1& form, std::string_view name)
+{
+    QCheckBox* box = Rule_option_box(form, name);
+    if (!box)
+        return false;
+    box->setChecked(true);
+    if (name == "shift")
+        form.CheckBox_regular_expression->setChecked(true);
+    return true;
 }
 
 int main(int argc, char* argv[])
@@ -399,7 +412,7 @@ int main(int argc, char* argv[])
     }
     if (argc != 4) {
         std::fputs(
-            "usage: quillot_window_bench [--rule all|icase|regex|numbers|taken] [--rename-delay-us N | --bare-loop | "
+            "usage: quillot_window_bench [--rule all|icase|regex|numbers|taken|shift] [--rename-delay-us N | --bare-loop | "
             "--preview] "
             "FOLDER "
             "SEARCH REPLACEMENT\n",
@@ -429,13 +442,9 @@ int main(int argc, char* argv[])
     form.Edit_find_path->setText(Text_of(argv[1]));
     form.Edit_file_search->setText(Text_of(argv[2]));
     form.Edit_file_replace->setText(Text_of(argv[3]));
-    if (rule) {
-        QCheckBox* box = Rule_option_box(form, rule);
-        if (!box) {
-            std::fprintf(stderr, "no option of the rule is named %s\n", rule);
-            return 2;
-        }
-        box->setChecked(true);
+    if (rule && !Tick_rule_options(form, rule)) {
+        std::fprintf(stderr, "no option of the rule is named %s\n", rule);
+        return 2;
     }
     // As a user does, "Lancer" is pressed once the preview has said what it
     // would do: pressed at once, the run would share the machine with the
