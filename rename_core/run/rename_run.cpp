@@ -225,20 +225,29 @@ bool Order_rows_to_free_names(Run_window& window, Run_record& record)
     const Row_names_index index(rows, [&](std::uint32_t row) { return window.Found_name(row); });
     std::size_t asked = 0;
     bool stopped = false;
+    // Along a chain each row is asked of right after it was found to hold
+    // the name before: its new name, made then, serves again.
+    std::uint32_t last_holder = 0;
+    std::optional<std::string> last_holders_new_name;
     const auto holder = [&](std::uint32_t row) -> std::optional<std::uint32_t> {
         if (++asked % 4096 == 0) {
             window.Renaming_progress(record);
             stopped = stopped || window.Stop_requested();
         }
-        const std::optional<std::string> new_name = Planned_new_name(window, record, row);
+        const std::optional<std::string> new_name = last_holders_new_name && last_holder == row
+                                                        ? std::move(last_holders_new_name)
+                                                        : Planned_new_name(window, record, row);
+        last_holders_new_name.reset();
         if (stopped || !new_name || *new_name == window.Found_name(row))
             return std::nullopt;
         const std::optional<std::uint32_t> held_by = index.Row_named(*new_name);
         if (!held_by)
             return std::nullopt;
-        const std::optional<std::string> holders_new_name = Planned_new_name(window, record, *held_by);
+        std::optional<std::string> holders_new_name = Planned_new_name(window, record, *held_by);
         if (!holders_new_name || *holders_new_name == window.Found_name(*held_by))
             return std::nullopt;
+        last_holder = *held_by;
+        last_holders_new_name = std::move(holders_new_name);
         return held_by;
     };
     const std::vector<std::uint32_t> order = Order_freeing_names(rows, holder);
