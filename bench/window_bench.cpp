@@ -2,7 +2,8 @@
 // Runs the real main window in this process on a folder: fills the fields,
 // presses "Lancer", closes the count box as soon as it shows, then takes the
 // run back with the undo, and prints what each cost, one "name=value" a line.
-// Usage: quillot_window_bench [--rule all|icase|regex|numbers|taken|shift] [--rename-delay-us N | --bare-loop | --preview]
+// Usage: quillot_window_bench [--rule all|icase|regex|numbers|taken|shift] [--rename-delay-us N | --bare-loop |
+// --preview]
 //        FOLDER SEARCH REPLACEMENT
 // With --preview, nothing is renamed: the search text is typed a key at a
 // time over the folder's preview, and what the last key cost is printed
@@ -412,7 +413,8 @@ int main(int argc, char* argv[])
     }
     if (argc != 4) {
         std::fputs(
-            "usage: quillot_window_bench [--rule all|icase|regex|numbers|taken|shift] [--rename-delay-us N | --bare-loop | "
+            "usage: quillot_window_bench [--rule all|icase|regex|numbers|taken|shift] [--rename-delay-us N | "
+            "--bare-loop | "
             "--preview] "
             "FOLDER "
             "SEARCH REPLACEMENT\n",
