@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quillot {
 
@@ -234,10 +235,9 @@ bool Order_rows_to_free_names(Run_window& window, Run_record& record)
             window.Renaming_progress(record);
             stopped = stopped || window.Stop_requested();
         }
-        const std::optional<std::string> new_name = last_holders_new_name && last_holder == row
-                                                        ? std::move(last_holders_new_name)
-                                                        : Planned_new_name(window, record, row);
-        last_holders_new_name.reset();
+        std::optional<std::string> new_name = std::exchange(last_holders_new_name, std::nullopt);
+        if (!new_name || last_holder != row)
+            new_name = Planned_new_name(window, record, row);
         if (stopped || !new_name || *new_name == window.Found_name(row))
             return std::nullopt;
         const std::optional<std::uint32_t> held_by = index.Row_named(*new_name);
